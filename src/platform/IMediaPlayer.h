@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// What the player window and the sequencer need of a media player. Calls that can fail
+// return false instead of throwing, so no error crosses Qt's event loop.
+class IMediaPlayer
+{
+public:
+    enum State { Stopped = 0, Paused = 1, Playing = 2 };
+
+    virtual ~IMediaPlayer() = default;
+
+    // Opens the file at once; false (and no file open) when it cannot be opened or decoded.
+    virtual bool setFileName(const QString& path) = 0;
+    virtual QString FileName() const = 0;
+    virtual bool Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+    // Elapsed seconds of the open file.
+    virtual double CurrentPosition() const = 0;
+    virtual void setCurrentPosition(double seconds) = 0;
+    virtual int PlayState() const = 0;
+    // Hundredths of a decibel: 0 full, negative quieter.
+    virtual void setVolume(long hundredthsDb) = 0;
+    virtual long Volume() const = 0;
+    // n = 9 author, n = 8 title; "" when the file has none. ok is false when tags cannot be read.
+    virtual QString GetMediaInfoString(int n, bool* ok = nullptr) const = 0;
+};

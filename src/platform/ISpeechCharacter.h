@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What the program needs of the speech character: it is never seen, only heard.
+class ISpeechCharacter
+{
+public:
+    virtual ~ISpeechCharacter() = default;
+
+    // Loads the character named by id; false when none can be loaded (later calls are no-ops).
+    virtual bool Load(const QString& id) = 0;
+    virtual void setHeight(int v) = 0;
+    virtual void setWidth(int v) = 0;
+    virtual void setLeft(int v) = 0;
+    virtual void setTop(int v) = 0;
+    virtual void Show() = 0;
+    // Queues the phrase and returns at once; false when it cannot be queued.
+    virtual bool Speak(const QString& text) = 0;
+    // Silences at once and drops everything queued.
+    virtual void StopAll() = 0;
+    // AudioOutput.Status: non-zero while any queued phrase is still being heard.
+    virtual int Status() const = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/IClock.h"
+
+#include <QElapsedTimer>
+
+class QtClock : public IClock
+{
+public:
+    QtClock();
+    double now() const override;
+    void after(double seconds, std::function<void()> fn) override;
+
+private:
+    QElapsedTimer m_elapsed;
+};

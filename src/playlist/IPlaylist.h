@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The playlist as the sequencer and the transport commands see it: lstPL and playlist,
+// addressed by the same position.
+class IPlaylist
+{
+public:
+    virtual ~IPlaylist() = default;
+
+    virtual int count() const = 0;
+    // Empty text for a position outside the list.
+    virtual QString path(int k) const = 0;
+    virtual QString name(int k) const = 0;
+    // Selects entry k of lstPL; nothing happens when k is outside the list.
+    virtual void select(int k) = 0;
+    // Position of the selected entry of lstPL, -1 when none is selected.
+    virtual int selected() const = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The settings values as their readers see them: the texts of their fields, converted at use.
+class ISettingsValues
+{
+public:
+    virtual ~ISettingsValues() = default;
+
+    virtual QString gainText() const = 0;   // txtGain
+    virtual QString fadeUpText() const = 0; // txtFadeUp
+    virtual QString phrase1() const = 0;    // txt1
+    virtual QString phrase2() const = 0;    // txt2
+    virtual QString browseFolder() const = 0; // Pfad
+};
