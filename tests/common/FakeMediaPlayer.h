@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/IMediaPlayer.h"
+
+#include <QSet>
+#include <QStringList>
+
+// Records every call; tests set the state, position and failures it reports.
+class FakeMediaPlayer : public IMediaPlayer
+{
+public:
+    bool setFileName(const QString& path) override
+    {
+        log << u"FileName="_qs + path;
+        file = path;
+        open = !failingFiles.contains(path);
+        state = Stopped;
+        position = 0;
+        return open;
+    }
+    QString FileName() const override { return file; }
+    bool Play() override
+    {
+        log << u"Play"_qs;
+        if (!open || failPlay)
+            return false;
+        state = Playing;
+        return true;
+    }
+    void Pause() override
+    {
+        log << u"Pause"_qs;
+        if (state == Playing)
+            state = Paused;
+    }
+    void Stop() override
+    {
+        log << u"Stop"_qs;
+        state = Stopped;
+    }
+    double CurrentPosition() const override { return position; }
+    void setCurrentPosition(double seconds) override
+    {
+        log << u"CurrentPosition="_qs + QString::number(seconds);
+        position = seconds;
+    }
+    int PlayState() const override { return state; }
+    void setVolume(long v) override
+    {
+        log << u"Volume="_qs + QString::number(v);
+        volumes << v;
+        volume = v;
+    }
+    long Volume() const override { return volume; }
+    QString GetMediaInfoString(int n, bool* ok) const override
+    {
+        if (ok)
+            *ok = !failTags;
+        if (failTags)
+            return {};
+        return n == 9 ? author.value(file) : title.value(file);
+    }
+
+    // Calls other than Volume, for checking the order of a command.
+    QStringList commands() const
+    {
+        QStringList out;
+        for (const QString& entry : log)
+            if (!entry.startsWith(u"Volume="))
+                out << entry;
+        return out;
+    }
+
+    QStringList log;
+    QList<long> volumes;
+    QString file;
+    bool open = false;
+    int state = Stopped;
+    double position = 0;
+    long volume = 0;
+    bool failPlay = false;
+    bool failTags = false;
+    QSet<QString> failingFiles;
+    QHash<QString, QString> author;
+    QHash<QString, QString> title;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ISpeechCharacter.h"
+
+#include <QStringList>
+
+// Records the calls; a phrase is "heard" until the test calls finish() or StopAll runs.
+class FakeSpeechCharacter : public ISpeechCharacter
+{
+public:
+    bool Load(const QString& id) override
+    {
+        log << u"Load "_qs + id;
+        loaded = loadable;
+        return loaded;
+    }
+    void setHeight(int v) override { log << u"Height "_qs + QString::number(v); }
+    void setWidth(int v) override { log << u"Width "_qs + QString::number(v); }
+    void setLeft(int v) override { log << u"Left "_qs + QString::number(v); }
+    void setTop(int v) override { log << u"Top "_qs + QString::number(v); }
+    void Show() override { log << u"Show"_qs; }
+    bool Speak(const QString& text) override
+    {
+        log << u"Speak "_qs + text;
+        if (!loaded || failSpeak)
+            return false;
+        spoken << text;
+        ++queued;
+        return true;
+    }
+    void StopAll() override
+    {
+        log << u"StopAll"_qs;
+        queued = 0;
+    }
+    int Status() const override { return queued > 0 ? 1 : 0; }
+
+    // The oldest queued phrase has been heard.
+    void finish()
+    {
+        if (queued > 0)
+            --queued;
+    }
+
+    QStringList log;
+    QStringList spoken;
+    int queued = 0;
+    bool loadable = true;
+    bool loaded = true;
+    bool failSpeak = false;
+};
