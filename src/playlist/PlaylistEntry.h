@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// One position of the playlist: the display name shown in lstPL and the path held in playlist.
+struct PlaylistEntry
+{
+    QString name;
+    QString path;
+
+    friend bool operator==(const PlaylistEntry&, const PlaylistEntry&) = default;
+};
