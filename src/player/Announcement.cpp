@@ -1,0 +1,76 @@
+#include "player/Announcement.h"
+
+#include "platform/IMediaPlayer.h"
+#include "platform/ISpeechCharacter.h"
+#include "player/PlayerState.h"
+#include "playlist/IPlaylist.h"
+#include "playlist/PlaylistRules.h"
+#include "settings/ISettingsValues.h"
+
+namespace Announcement {
+
+QString tagPhrase(const QString& txt1, const QString& author, const QString& txt2,
+                  const QString& title)
+{
+    return txt1 + u' ' + author + u' ' + txt2 + u' ' + title;
+}
+
+QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2)
+{
+    const QString a = artist(displayName);
+    const QString t = title(displayName);
+    if (a.isEmpty() || t.isEmpty())
+        return {};
+    return tagPhrase(txt1, a, txt2, t);
+}
+
+QString fileNamePhrase(const QString& txt1, const QString& path)
+{
+    return txt1 + u' ' + friendly(path);
+}
+
+} // namespace Announcement
+
+namespace {
+
+// The phrase from the tags, or empty when the file names no author; false when reading failed.
+bool phraseFromTags(const IMediaPlayer& mp1, const ISettingsValues& values, QString& phrase)
+{
+    bool ok = true;
+    const QString author = mp1.GetMediaInfoString(9, &ok);
+    if (!ok)
+        return false;
+    if (author.isEmpty())
+        return true;
+    const QString title = mp1.GetMediaInfoString(8, &ok);
+    if (!ok)
+        return false;
+    phrase = Announcement::tagPhrase(values.phrase1(), author, values.phrase2(), title);
+    return true;
+}
+
+QString phraseFromNames(const IMediaPlayer& mp1, const IPlaylist& playlist,
+                        const ISettingsValues& values, int i)
+{
+    const QString byName =
+        Announcement::namePhrase(values.phrase1(), playlist.name(i), values.phrase2());
+    return byName.isEmpty() ? Announcement::fileNamePhrase(values.phrase1(), mp1.FileName())
+                            : byName;
+}
+
+} // namespace
+
+void AnnounceTrack(PlayerState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
+                   const IPlaylist& playlist, const ISettingsValues& values)
+{
+    if (!state.DisableID3) {
+        QString phrase;
+        const bool read = phraseFromTags(mp1, values, phrase);
+        if (read && phrase.isEmpty())
+            phrase = phraseFromNames(mp1, playlist, values, state.i);
+        if (read && spk.Speak(phrase))
+            return;
+        state.DisableID3 = true;
+    }
+    spk.Speak(phraseFromNames(mp1, playlist, values, state.i));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The text the display shows while a track plays: an 18-character window of the track text,
+// scrolled when the text is longer than 20 characters, followed by the elapsed time.
+namespace DisplayLine {
+
+inline constexpr int windowWidth = 18;
+inline constexpr int longestUnscrolled = 20;
+
+// Track number (index + 1), ". ", display name and the two blanks that end every track text.
+QString trackText(int index, const QString& name);
+
+// c is the 1-based scroll position; a long text resets it to 1 when it is outside 1..n.
+QString line(const QString& textToShow, int& c, double positionSeconds);
+
+// " (MM:SS)" with at least two digits each.
+QString timePart(double positionSeconds);
+
+} // namespace DisplayLine

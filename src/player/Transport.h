@@ -1,0 +1,31 @@
+#pragma once
+
+class IDisplay;
+class IMediaPlayer;
+class ISpeechCharacter;
+class Sequencer;
+struct PlayerState;
+
+// Pause, Stop, Previous, Next and the double-click in the playlist. They steer a running
+// sequence only through i, stopit and the media player's state.
+class Transport
+{
+public:
+    Transport(PlayerState& state, Sequencer& sequencer, IMediaPlayer& mp1, IMediaPlayer& mp2,
+              IMediaPlayer& mp3, ISpeechCharacter& spk, IDisplay& display);
+
+    void Pause();
+    void Stop();
+    void Previous();
+    void Next();
+    void PlaySelected();
+
+private:
+    PlayerState& m_state;
+    Sequencer& m_sequencer;
+    IMediaPlayer& m_mp1;
+    IMediaPlayer& m_mp2;
+    IMediaPlayer& m_mp3;
+    ISpeechCharacter& m_spk;
+    IDisplay& m_display;
+};
