@@ -1,0 +1,104 @@
+#include "FakeMediaPlayer.h"
+#include "FakeSpeechCharacter.h"
+#include "SequencerFakes.h"
+
+#include "player/Announcement.h"
+#include "player/PlayerState.h"
+
+#include <QTest>
+
+class TestAnnouncement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void phrase_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("tagTitle");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("txt1");
+        QTest::addColumn<QString>("txt2");
+        QTest::addColumn<QString>("expected");
+
+        const QString t1 = u"Und jetzt kommt"_qs;
+        const QString t2 = u"mit dem super Titel"_qs;
+        QTest::newRow("tags") << u"Artist"_qs << u"Title"_qs << u"x"_qs << t1 << t2
+                              << u"Und jetzt kommt Artist mit dem super Titel Title"_qs;
+        QTest::newRow("author without title ends in a blank")
+            << u"Artist"_qs << QString() << u"x"_qs << t1 << t2
+            << u"Und jetzt kommt Artist mit dem super Titel "_qs;
+        QTest::newRow("empty txt1")
+            << u"A"_qs << u"T"_qs << u"x"_qs << QString() << t2 << u" A mit dem super Titel T"_qs;
+        QTest::newRow("empty txt2")
+            << u"A"_qs << u"T"_qs << u"x"_qs << t1 << QString() << u"Und jetzt kommt A  T"_qs;
+        QTest::newRow("display name")
+            << QString() << u"ignored"_qs << u"Artist - Title"_qs << t1 << t2
+            << u"Und jetzt kommt Artist mit dem super Titel Title"_qs;
+        QTest::newRow("first and last dash") << QString() << QString() << u"A - B - C"_qs << t1
+                                             << t2 << u"Und jetzt kommt A mit dem super Titel C"_qs;
+        QTest::newRow("no dash: file name")
+            << QString() << QString() << u"Song"_qs << t1 << t2 << u"Und jetzt kommt Some File"_qs;
+        QTest::newRow("no title: file name") << QString() << QString() << u"Artist - "_qs << t1
+                                             << t2 << u"Und jetzt kommt Some File"_qs;
+    }
+
+    void phrase()
+    {
+        QFETCH(QString, author);
+        QFETCH(QString, tagTitle);
+        QFETCH(QString, displayName);
+        QFETCH(QString, txt1);
+        QFETCH(QString, txt2);
+        QFETCH(QString, expected);
+        PlayerState s;
+        s.i = 0;
+        FakeMediaPlayer mp1;
+        mp1.setFileName(u"/music/Some File.mp3"_qs);
+        mp1.author[mp1.file] = author;
+        mp1.title[mp1.file] = tagTitle;
+        FakeSpeechCharacter spk;
+        FakePlaylist playlist;
+        playlist.add(displayName, mp1.file);
+        FakeValues values;
+        values.txt1 = txt1;
+        values.txt2 = txt2;
+        AnnounceTrack(s, mp1, spk, playlist, values);
+        QCOMPARE(spk.spoken, QStringList{expected});
+        QVERIFY(!s.DisableID3);
+    }
+
+    void pathWithoutSeparatorGivesPhraseAndBlank()
+    {
+        QCOMPARE(Announcement::fileNamePhrase(u"Hier"_qs, u"song.mp3"_qs), u"Hier "_qs);
+    }
+
+    void failedSpeechOfTagsFallsBackToNames()
+    {
+        PlayerState s;
+        s.i = 0;
+        FakeMediaPlayer mp1;
+        mp1.setFileName(u"/m/x.mp3"_qs);
+        mp1.author[mp1.file] = u"Tagged"_qs;
+        FakePlaylist playlist;
+        playlist.add(u"Named - Song"_qs, mp1.file);
+        FakeValues values;
+        // The first Speak fails, the second is heard.
+        struct OnceFailing : FakeSpeechCharacter
+        {
+            bool Speak(const QString& t) override
+            {
+                if (calls++ == 0)
+                    return false;
+                return FakeSpeechCharacter::Speak(t);
+            }
+            int calls = 0;
+        } once;
+        AnnounceTrack(s, mp1, once, playlist, values);
+        QVERIFY(s.DisableID3);
+        QCOMPARE(once.spoken, QStringList{u"Und jetzt kommt Named mit dem super Titel Song"_qs});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnnouncement)
+#include "tst_announcement.moc"
