@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file reads and safe writes of the program's text files. Failures come back as the
+// system's reason, ready to be shown.
+namespace TextFile {
+
+// Larger files are refused rather than read into memory: no playlist or setup file comes near.
+inline constexpr qint64 maxSize = 256 * 1024 * 1024;
+
+struct ReadResult
+{
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+};
+
+ReadResult read(const QString& path);
+
+// Writes through a temporary file that replaces the file only once everything is written, so a
+// failed write leaves an existing file as it was. Through a symbolic link its target is
+// written. Empty text on success, else the reason.
+QString write(const QString& path, const QByteArray& bytes);
+
+} // namespace TextFile

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "playlist/IPlaylistFileTarget.h"
+
+// The six value fields of the settings window, by their texts.
+enum class ValueField
+{
+    Cross,
+    Jingle,
+    FadeUp,
+    Gain,
+    Text1,
+    Text2
+};
+
+// What the setup file commands read and change in the settings window: the playlist and Pfad
+// as for the playlist files, and the value fields.
+class ISetupFileTarget : public IPlaylistFileTarget
+{
+public:
+    virtual QString valueText(ValueField field) const = 0;
+    virtual void setValueText(ValueField field, const QString& text) = 0;
+};

@@ -1,0 +1,150 @@
+#include "settings/SetupFileCommands.h"
+
+#include "platform/IFileDialogs.h"
+#include "platform/IMessages.h"
+#include "platform/TextFile.h"
+#include "playlist/PlaylistRules.h"
+#include "settings/ISetupFileTarget.h"
+#include "settings/SetupFormat.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SetupFileCommands", text);
+}
+
+void setIfGiven(ISetupFileTarget& target, ValueField field, const std::optional<QString>& text)
+{
+    if (text)
+        target.setValueText(field, *text);
+}
+
+} // namespace
+
+SetupFileCommands::SetupFileCommands(ISetupFileTarget& target, IFileDialogs& dialogs,
+                                     IMessages& messages)
+    : m_target(target), m_dialogs(dialogs), m_messages(messages)
+{}
+
+FileDialogRequest SetupFileCommands::saveRequest()
+{
+    return {u"Choose filename to save setup..."_s, u"Vandrel Settings (*.VDL)"_s, u"*.VDL"_s,
+            u"vdl"_s};
+}
+
+FileDialogRequest SetupFileCommands::loadRequest()
+{
+    FileDialogRequest request = saveRequest();
+    request.title = u"Choose filename to load setup..."_s;
+    return request;
+}
+
+QString SetupFileCommands::incompatibleTitle()
+{
+    return u"Incompatible file"_s;
+}
+
+QString SetupFileCommands::incompatibleText()
+{
+    return u"The selected file has been created with a newer version of Vandrel and is not "
+           "compatible. Please download the newest version from https://vandrel.example.org."_s;
+}
+
+bool SetupFileCommands::saveSetup()
+{
+    const QString fileName = m_dialogs.getSaveFileName(saveRequest());
+    if (fileName.isEmpty())
+        return false;
+
+    SetupFormat::Values values;
+    const QList<PlaylistEntry> entries = m_target.entries();
+    values.paths.reserve(entries.size());
+    for (const PlaylistEntry& e : entries)
+        values.paths.append(e.path);
+    values.cross = m_target.valueText(ValueField::Cross);
+    values.jingle = m_target.valueText(ValueField::Jingle);
+    values.fadeUp = m_target.valueText(ValueField::FadeUp);
+    values.gain = m_target.valueText(ValueField::Gain);
+    values.browsePath = m_target.browseFolder();
+    values.text1 = m_target.valueText(ValueField::Text1);
+    values.text2 = m_target.valueText(ValueField::Text2);
+
+    const SetupFormat::WriteResult written = SetupFormat::write(values);
+    if (!written.badField.isEmpty()) {
+        m_messages.warning(tr("Save Setup"),
+                           tr("The setup was not saved: the value of \"%1\" must be a number "
+                              "from -2147483648 to 2147483647.")
+                               .arg(written.badField));
+        return false;
+    }
+    const QString error = TextFile::write(fileName, written.bytes);
+    if (!error.isEmpty()) {
+        m_messages.warning(tr("Save Setup"),
+                           tr("The setup could not be saved to\n\n\"%1\"\n\n%2\n\n"
+                              "An existing file of that name is left as it was.")
+                               .arg(QDir::toNativeSeparators(fileName), error));
+        return false;
+    }
+    return true;
+}
+
+bool SetupFileCommands::loadSetup()
+{
+    const QString fileName = m_dialogs.getOpenFileName(loadRequest());
+    if (fileName.isEmpty())
+        return false;
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    const TextFile::ReadResult file = TextFile::read(fileName);
+    if (!file.ok) {
+        m_messages.warning(tr("Load Setup"),
+                           tr("The setup file\n\n\"%1\"\n\ncould not be read. %2\n\n"
+                              "Nothing was changed.")
+                               .arg(shownName, file.error));
+        return false;
+    }
+
+    const SetupFormat::ReadResult read = SetupFormat::read(file.bytes);
+    switch (read.error) {
+    case SetupFormat::ReadError::None:
+        break;
+    case SetupFormat::ReadError::Empty:
+        m_messages.warning(
+            tr("Load Setup"),
+            tr("The setup file\n\n\"%1\"\n\nis empty. Nothing was changed.").arg(shownName));
+        return false;
+    case SetupFormat::ReadError::BadFormat:
+        m_messages.warning(tr("Load Setup"),
+                           tr("The setup file\n\n\"%1\"\n\ncannot be loaded. %2\n\n"
+                              "Nothing was changed.")
+                               .arg(shownName, read.reason));
+        return false;
+    case SetupFormat::ReadError::Newer:
+        m_messages.warning(incompatibleTitle(), incompatibleText());
+        return false;
+    }
+
+    const SetupFormat::Loaded& d = read.data;
+    QList<PlaylistEntry> entries;
+    entries.reserve(d.paths.size());
+    for (const QString& path : d.paths)
+        entries.append({friendly(path), path});
+    m_target.replaceEntries(entries);
+    setIfGiven(m_target, ValueField::Cross, d.cross);
+    setIfGiven(m_target, ValueField::Jingle, d.jingle);
+    setIfGiven(m_target, ValueField::FadeUp, d.fadeUp);
+    setIfGiven(m_target, ValueField::Gain, d.gain);
+    if (d.browsePath) {
+        m_target.setBrowseFolder(*d.browsePath);
+        // A folder that cannot be entered is still kept as the browse folder.
+        QDir::setCurrent(*d.browsePath);
+    }
+    setIfGiven(m_target, ValueField::Text1, d.text1);
+    setIfGiven(m_target, ValueField::Text2, d.text2);
+    return true;
+}
