@@ -1,0 +1,169 @@
+#include "playlist/M3uFormat.h"
+#include "playlist/PlaylistRules.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using Entries = QList<PlaylistEntry>;
+
+namespace QTest {
+template <> char* toString(const PlaylistEntry& e)
+{
+    return qstrdup(u"{\"%1\", \"%2\"}"_s.arg(e.name, e.path).toUtf8().constData());
+}
+} // namespace QTest
+
+// Paths in the rows use "/"; on a platform with another separator the expected names follow
+// friendly() of the same path.
+static PlaylistEntry bare(const QString& path)
+{
+    return {friendly(path), path};
+}
+
+class TestM3uFormat : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Entries>("expected");
+
+        QTest::newRow("no bytes") << QByteArray() << Entries{};
+        QTest::newRow("header only") << "#EXTM3U"_ba << Entries{};
+        QTest::newRow("header with its line end") << "#EXTM3U\r\n"_ba << Entries{};
+        QTest::newRow("extended")
+            << "#EXTM3U\r\n#EXTINF:215,Artist - Title\r\n/m/a.mp3\r\n#EXTINF:-1,B\r\n/m/b.mp3\r\n"_ba
+            << Entries{{u"Artist - Title"_s, u"/m/a.mp3"_s}, {u"B"_s, u"/m/b.mp3"_s}};
+        QTest::newRow("lower-case keywords") << "#extm3u\r\n#extinf:1,Name\r\n/m/a.mp3\r\n"_ba
+                                             << Entries{{u"Name"_s, u"/m/a.mp3"_s}};
+        QTest::newRow("simple") << "/m/One.mp3\r\n/m/Two.wma\r\n"_ba
+                                << Entries{bare(u"/m/One.mp3"_s), bare(u"/m/Two.wma"_s)};
+        QTest::newRow("byte-order mark before the header")
+            << "\xEF\xBB\xBF#EXTM3U\r\n/m/a.mp3\r\n"_ba << Entries{bare(u"/m/a.mp3"_s)};
+        QTest::newRow("LF only") << "#EXTM3U\n#EXTINF:-1,N\n/m/a.mp3\n/m/b.mp3\n"_ba
+                                 << Entries{{u"N"_s, u"/m/a.mp3"_s}, bare(u"/m/b.mp3"_s)};
+        QTest::newRow("CR only") << "#EXTM3U\r#EXTINF:-1,N\r/m/a.mp3\r/m/b.mp3"_ba
+                                 << Entries{{u"N"_s, u"/m/a.mp3"_s}, bare(u"/m/b.mp3"_s)};
+        QTest::newRow("comments and directives skipped")
+            << "#EXTM3U\r\n#PLAYLIST:Party\r\n# my list\r\n/m/a.mp3\r\n#EXTM3U\r\n#\r\n"_ba
+            << Entries{bare(u"/m/a.mp3"_s)};
+        QTest::newRow("header with a blank is a comment")
+            << "#EXTM3U \r\n/m/a.mp3\r\n"_ba << Entries{bare(u"/m/a.mp3"_s)};
+        QTest::newRow("directives between #EXTINF and its path")
+            << "#EXTINF:-1,N\r\n#EXTALB:Album\r\n#EXTGRP:G\r\n/m/a.mp3\r\n"_ba
+            << Entries{{u"N"_s, u"/m/a.mp3"_s}};
+        QTest::newRow("path after #EXTINF may begin with #")
+            << "#EXTINF:-1,N\r\n#1 hit.mp3\r\n"_ba << Entries{{u"N"_s, u"#1 hit.mp3"_s}};
+        QTest::newRow("blank lines outside records skipped")
+            << "\r\n/m/a.mp3\r\n\r\n   \r\n"_ba << Entries{bare(u"/m/a.mp3"_s)};
+        QTest::newRow("blank line after #EXTINF is its empty path")
+            << "#EXTINF:-1,N\r\n\r\n/m/b.mp3\r\n"_ba
+            << Entries{{u"N"_s, QString()}, bare(u"/m/b.mp3"_s)};
+        QTest::newRow("#EXTINF without comma")
+            << "#EXTINF:123\r\n/m/Song.mp3\r\n"_ba << Entries{bare(u"/m/Song.mp3"_s)};
+        QTest::newRow("consecutive #EXTINF: the later stands")
+            << "#EXTINF:-1,First\r\n#EXTINF:-1,Second\r\n/m/a.mp3\r\n"_ba
+            << Entries{{u"Second"_s, u"/m/a.mp3"_s}};
+        QTest::newRow("record cut off after #EXTINF")
+            << "/m/a.mp3\r\n#EXTINF:-1,Name\r\n"_ba
+            << Entries{bare(u"/m/a.mp3"_s), {u"Name"_s, QString()}};
+        QTest::newRow("record cut off, no comma") << "#EXTINF:-1"_ba << Entries{{}};
+        QTest::newRow("record cut off after directives")
+            << "#EXTINF:-1,N\r\n#EXTALB:A\r\n"_ba << Entries{{u"N"_s, QString()}};
+        QTest::newRow("comma in a bare path")
+            << "/m/Foo, Bar.mp3\r\n/m/x.mp3\r\n"_ba
+            << Entries{bare(u"/m/Foo, Bar.mp3"_s), bare(u"/m/x.mp3"_s)};
+        QTest::newRow("comma in a record's path")
+            << "#EXTINF:-1,N\r\n/m/Foo, Bar.mp3\r\n"_ba << Entries{{u"N"_s, u"/m/Foo, Bar.mp3"_s}};
+        QTest::newRow("name verbatim behind the first comma")
+            << "#EXTINF:-1, A, B = C \r\n/m/a.mp3\r\n"_ba
+            << Entries{{u" A, B = C "_s, u"/m/a.mp3"_s}};
+        QTest::newRow("empty name")
+            << "#EXTINF:-1,\r\n/m/a.mp3\r\n"_ba << Entries{{QString(), u"/m/a.mp3"_s}};
+        QTest::newRow("blanks before #EXTINF")
+            << "  #EXTINF:-1,N\r\n/m/a.mp3\r\n"_ba << Entries{{u"N"_s, u"/m/a.mp3"_s}};
+        QTest::newRow("paths verbatim, blanks included")
+            << "  /m/a.mp3 \r\n"_ba << Entries{bare(u"  /m/a.mp3 "_s)};
+        QTest::newRow("relative path") << "song.mp3\r\n"_ba << Entries{{QString(), u"song.mp3"_s}};
+        QTest::newRow("#EXTINF on the first line without header")
+            << "#EXTINF:-1,N\r\n/m/a.mp3\r\n"_ba << Entries{{u"N"_s, u"/m/a.mp3"_s}};
+        QTest::newRow("Windows-1252") << "#EXTINF:-1,Gr\xFC\xDF"
+                                         "e\r\n/m/M\xFCller.mp3\r\n"_ba
+                                      << Entries{{u"Grüße"_s, u"/m/Müller.mp3"_s}};
+        QTest::newRow("UTF-8") << "#EXTINF:-1,Gr\xC3\xBC\xC3\x9F"
+                                  "e\r\n/m/M\xC3\xBCller.mp3\r\n"_ba
+                               << Entries{{u"Grüße"_s, u"/m/Müller.mp3"_s}};
+        QTest::newRow("quotes are characters")
+            << "\"/m/a.mp3\"\r\n"_ba << Entries{bare(u"\"/m/a.mp3\""_s)};
+    }
+    void read()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Entries, expected);
+        const M3uFormat::ReadResult result = M3uFormat::read(bytes);
+        QCOMPARE(result.entries, expected);
+        QCOMPARE(result.dropped, 0);
+    }
+
+    void writeIsByteExact()
+    {
+        const Entries entries{{u"Artist - Title"_s, u"/m/Artist - Title.mp3"_s},
+                              {QString(), QString()},
+                              {u"Grüße, =x"_s, u"  rel.mp3"_s}};
+        QCOMPARE(M3uFormat::write(entries), "#EXTM3U\r\n"
+                                            "#EXTINF:-1,Artist - Title\r\n/m/Artist - Title.mp3\r\n"
+                                            "#EXTINF:-1,\r\n\r\n"
+                                            "#EXTINF:-1,Gr\xC3\xBC\xC3\x9F"
+                                            "e, =x\r\n  rel.mp3\r\n"_ba);
+    }
+
+    void emptyPlaylistIsTheHeaderAlone()
+    {
+        QCOMPARE(M3uFormat::write({}), "#EXTM3U\r\n"_ba);
+        QVERIFY(M3uFormat::read(M3uFormat::write({})).entries.isEmpty());
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<Entries>("entries");
+        QTest::newRow("plain") << Entries{{u"A - B"_s, u"/m/A - B.mp3"_s}};
+        QTest::newRow("commas") << Entries{{u"a, b,"_s, u"/m/Foo, Bar.mp3"_s}};
+        QTest::newRow("equals and blanks")
+            << Entries{{u"  =x= "_s, u"  /m/=.mp3  "_s}, {u" "_s, u" "_s}};
+        QTest::newRow("non-ASCII") << Entries{{u"Grüße – 日本 😀"_s, u"/Müsik/ß€.mp3"_s}};
+        QTest::newRow("empty names and paths")
+            << Entries{{QString(), QString()}, {QString(), u"/m/a.mp3"_s}, {u"n"_s, QString()}};
+        QTest::newRow("texts that look like keywords")
+            << Entries{{u"#EXTINF:-1,x"_s, u"#comment.mp3"_s}, {u"#EXTM3U"_s, u"x.mp3"_s}};
+    }
+    void roundTrip()
+    {
+        QFETCH(Entries, entries);
+        QCOMPARE(M3uFormat::read(M3uFormat::write(entries)).entries, entries);
+    }
+
+    void overflowKeepsTheFirstEntries()
+    {
+        QByteArray bytes;
+        for (int k = 0; k < maxEntries + 5; ++k)
+            bytes += "/m/" + QByteArray::number(k) + ".mp3\n";
+        const M3uFormat::ReadResult result = M3uFormat::read(bytes);
+        QCOMPARE(result.entries.size(), maxEntries);
+        QCOMPARE(result.dropped, 5);
+        QCOMPARE(result.entries.last().path, u"/m/%1.mp3"_s.arg(maxEntries - 1));
+    }
+
+    void exactlyTheLimitDropsNothing()
+    {
+        Entries entries(maxEntries, {u"n"_s, u"p"_s});
+        const M3uFormat::ReadResult result = M3uFormat::read(M3uFormat::write(entries));
+        QCOMPARE(result.entries.size(), maxEntries);
+        QCOMPARE(result.dropped, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestM3uFormat)
+#include "tst_m3uformat.moc"
