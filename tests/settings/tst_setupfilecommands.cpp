@@ -1,0 +1,247 @@
+#include "../playlist/FileCommandFakes.h"
+
+#include "playlist/PlaylistRules.h"
+#include "settings/ISetupFileTarget.h"
+#include "settings/SetupFileCommands.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class FakeSetupTarget : public ISetupFileTarget
+{
+public:
+    QList<PlaylistEntry> list;
+    QString pfad;
+    std::map<ValueField, QString> values;
+
+    QList<PlaylistEntry> entries() const override { return list; }
+    void replaceEntries(const QList<PlaylistEntry>& e) override { list = e; }
+    QString browseFolder() const override { return pfad; }
+    void setBrowseFolder(const QString& folder) override { pfad = folder; }
+    QString valueText(ValueField f) const override { return values.at(f); }
+    void setValueText(ValueField f, const QString& text) override { values[f] = text; }
+
+    // The whole state as text, for one comparison.
+    QStringList state() const
+    {
+        QStringList out{u"pfad=" + pfad};
+        for (const PlaylistEntry& e : list)
+            out.append(u"entry=" + e.name + u'|' + e.path);
+        for (const auto& [field, text] : values)
+            out.append(u"value%1=%2"_s.arg(int(field)).arg(text));
+        return out;
+    }
+};
+
+class TestSetupFileCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeFileDialogs m_dialogs;
+    FakeMessages m_messages;
+    FakeSetupTarget m_target;
+    QString m_startFolder;
+
+    QString file(const QString& name) const { return m_dir->filePath(name); }
+    bool save() { return SetupFileCommands(m_target, m_dialogs, m_messages).saveSetup(); }
+    bool load() { return SetupFileCommands(m_target, m_dialogs, m_messages).loadSetup(); }
+
+    static FakeSetupTarget sample()
+    {
+        FakeSetupTarget t;
+        t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s}};
+        t.pfad = u"/pfad/"_s;
+        t.values = {{ValueField::Cross, u"3"_s},         {ValueField::Jingle, u"3"_s},
+                    {ValueField::FadeUp, u"2.5"_s},      {ValueField::Gain, u"13"_s},
+                    {ValueField::Text1, u"  Hier = "_s}, {ValueField::Text2, u"mit, Grüße"_s}};
+        return t;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_startFolder = QDir::currentPath(); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_dialogs = {};
+        m_messages = {};
+        m_target = sample();
+    }
+    void cleanup() { QDir::setCurrent(m_startFolder); }
+
+    void dialogsAreSetUp()
+    {
+        save();
+        load();
+        const FileDialogRequest s = m_dialogs.saveRequests.value(0);
+        QCOMPARE(s.title, u"Choose filename to save setup..."_s);
+        QCOMPARE(s.filterDescription, u"Vandrel Settings (*.VDL)"_s);
+        QCOMPARE(s.pattern, u"*.VDL"_s);
+        QCOMPARE(s.defaultSuffix, u"vdl"_s);
+        const FileDialogRequest o = m_dialogs.openRequests.value(0);
+        QCOMPARE(o.title, u"Choose filename to load setup..."_s);
+        QCOMPARE(o.filterDescription, s.filterDescription);
+        QCOMPARE(o.pattern, s.pattern);
+        QCOMPARE(o.defaultSuffix, s.defaultSuffix);
+    }
+
+    void cancelChangesNothing()
+    {
+        const QStringList before = m_target.state();
+        QVERIFY(!save());
+        QVERIFY(!load());
+        QCOMPARE(m_target.state(), before);
+        QVERIFY(m_messages.shown.isEmpty());
+        QVERIFY(QDir(m_dir->path()).isEmpty());
+    }
+
+    void saveThenLoadGivesBackEverything()
+    {
+        m_target.pfad = m_dir->path();
+        m_dialogs.answer = file(u"my.vdl"_s);
+        QVERIFY(save());
+        FakeSetupTarget expected = m_target;
+        for (PlaylistEntry& e : expected.list)
+            e.name = friendly(e.path);
+        expected.values[ValueField::FadeUp] = u"2"_s;
+
+        m_target = {};
+        m_target.list = {{u"a"_s, u"b"_s}};
+        m_target.values = {{ValueField::Cross, u"0"_s}};
+        QVERIFY(load());
+        QCOMPARE(m_target.state(), expected.state());
+        QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
+        QVERIFY(m_messages.shown.isEmpty());
+    }
+
+    void badNumberStopsTheSave()
+    {
+        m_dialogs.answer = file(u"keep.vdl"_s);
+        QVERIFY(writeBytes(m_dialogs.answer, "old"));
+        m_target.values[ValueField::Gain] = u"loud"_s;
+        QVERIFY(!save());
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown.first().title, u"Save Setup"_s);
+        QVERIFY2(m_messages.shown.first().text.contains(u"gain reduction while speaking (dB)"_s),
+                 qPrintable(m_messages.shown.first().text));
+        QCOMPARE(fileBytes(m_dialogs.answer), "old"_ba);
+    }
+
+    void failedWriteLeavesTheOldFile()
+    {
+        m_dialogs.answer = file(u"keep.vdl"_s);
+        QVERIFY(writeBytes(m_dialogs.answer, "old"));
+        m_target.list = QList<PlaylistEntry>(3000, {QString(), u"/m/long/path/name.mp3"_s});
+        {
+            const FileSizeLimit diskFull(4096);
+            QVERIFY(!save());
+        }
+        QCOMPARE(m_messages.shown.size(), 1);
+        QVERIFY(m_messages.shown.first().text.contains(QDir::toNativeSeparators(m_dialogs.answer)));
+        QCOMPARE(fileBytes(m_dialogs.answer), "old"_ba);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"keep.vdl"_s});
+    }
+
+    void saveIntoAMissingFolderSaysSo()
+    {
+        QVERIFY(writeBytes(file(u"notafolder"_s), "x"));
+        m_dialogs.answer = file(u"notafolder/s.vdl"_s);
+        QVERIFY(!save());
+        QCOMPARE(m_messages.shown.size(), 1);
+        QVERIFY(m_messages.shown.first().text.contains(QDir::toNativeSeparators(m_dialogs.answer)));
+    }
+
+    void failedLoadChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: no file at all
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("textPart");
+        const QString incompatible = SetupFileCommands::incompatibleText();
+        QTest::newRow("missing file") << QByteArray() << u"Load Setup"_s << u"could not be read"_s;
+        QTest::newRow("empty file") << ""_ba << u"Load Setup"_s << u"is empty"_s;
+        QTest::newRow("not a setup file")
+            << "hello\r\n"_ba << u"Load Setup"_s << u"not a Vandrel setup file"_s;
+        QTest::newRow("bad track count")
+            << "[Vandrel Set File]\r\nVDLVers=2\r\nVersion=1.1.0\r\n\r\n[Playlist]\r\n"
+               "NumTracks=x\r\n"_ba
+            << u"Load Setup"_s << u"track count"_s;
+        QTest::newRow("fewer tracks than announced")
+            << "[Vandrel Set File]\r\nVDLVers=2\r\nVersion=1.1.0\r\n\r\n[Playlist]\r\n"
+               "NumTracks=3\r\n/a.mp3\r\n"_ba
+            << u"Load Setup"_s << u"announces 3 tracks"_s;
+        QTest::newRow("format 3") << "[Vandrel Set File]\r\nVDLVers=3\r\n"_ba
+                                  << u"Incompatible file"_s << incompatible;
+        QTest::newRow("major version 2")
+            << "[Vandrel Set File]\r\nVDLVers=2\r\nVersion=2.0.0\r\n"_ba << u"Incompatible file"_s
+            << incompatible;
+    }
+    void failedLoadChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, textPart);
+        m_dialogs.answer = file(u"bad.vdl"_s);
+        if (!bytes.isNull())
+            QVERIFY(writeBytes(m_dialogs.answer, bytes));
+        const QStringList before = m_target.state();
+        QVERIFY(!load());
+        QCOMPARE(m_target.state(), before);
+        QCOMPARE(QDir::currentPath(), m_startFolder);
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown.first().title, title);
+        QVERIFY2(m_messages.shown.first().text.contains(textPart),
+                 qPrintable(m_messages.shown.first().text));
+        if (title != u"Incompatible file"_s)
+            QVERIFY(
+                m_messages.shown.first().text.contains(QDir::toNativeSeparators(m_dialogs.answer)));
+    }
+
+    void incompatibleWarningText()
+    {
+        QCOMPARE(SetupFileCommands::incompatibleTitle(), u"Incompatible file"_s);
+        QVERIFY(SetupFileCommands::incompatibleText().startsWith(
+            u"The selected file has been created with a newer version of Vandrel and is not "
+            "compatible. "_s));
+    }
+
+    void formatOneKeepsPfad()
+    {
+        m_dialogs.answer = file(u"old.vdl"_s);
+        QVERIFY(writeBytes(m_dialogs.answer,
+                           "[Vandrel Set File]\r\nVDLVers=1\r\n\r\n[Playlist]\r\nNumTracks=1\r\n"
+                           "/m/One.mp3\r\n\r\n[Jingles]\r\n\r\n[Settings]\r\nCrossFadeTime=3\r\n"
+                           "StartNextTime=3\r\nFadeUpTime=1\r\nGainReduction=10\r\n\r\n"
+                           "[Texts]\r\nTextHereComes=a\r\nTextWithTheGreatSong=b\r\n"));
+        QVERIFY(load());
+        QCOMPARE(m_target.pfad, u"/pfad/"_s);
+        QCOMPARE(QDir::currentPath(), m_startFolder);
+        QCOMPARE(m_target.list,
+                 (QList<PlaylistEntry>{{friendly(u"/m/One.mp3"_s), u"/m/One.mp3"_s}}));
+        QCOMPARE(m_target.values[ValueField::Gain], u"10"_s);
+        QCOMPARE(m_target.values[ValueField::Text2], u"b"_s);
+    }
+
+    void browseFolderThatCannotBeEnteredIsKept()
+    {
+        FakeSetupTarget written = sample();
+        written.pfad = file(u"gone"_s);
+        std::swap(m_target, written);
+        m_dialogs.answer = file(u"s.vdl"_s);
+        QVERIFY(save());
+        std::swap(m_target, written);
+        QVERIFY(load());
+        QCOMPARE(m_target.pfad, file(u"gone"_s));
+        QCOMPARE(QDir::currentPath(), m_startFolder);
+        QVERIFY(m_messages.shown.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetupFileCommands)
+#include "tst_setupfilecommands.moc"

@@ -1,0 +1,312 @@
+#include "playlist/PlaylistRules.h"
+#include "settings/SetupFormat.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using SetupFormat::ReadError;
+
+Q_DECLARE_METATYPE(SetupFormat::ReadError)
+
+// A loaded setup as one list of "name=value" lines, "name unchanged" where the file sets nothing,
+// so that a failed comparison shows every field at once.
+static QStringList describe(const SetupFormat::Loaded& d)
+{
+    QStringList out{u"paths=" + d.paths.join(u'|')};
+    auto add = [&out](const char* name, const std::optional<QString>& v) {
+        out.append(v ? QString(QLatin1StringView(name) + u"=" + *v)
+                     : QString(QLatin1StringView(name) + u" unchanged"_s));
+    };
+    add("cross", d.cross);
+    add("jingle", d.jingle);
+    add("fadeUp", d.fadeUp);
+    add("gain", d.gain);
+    add("browse", d.browsePath);
+    add("text1", d.text1);
+    add("text2", d.text2);
+    return out;
+}
+
+static QByteArray crlf(const QStringList& lines)
+{
+    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
+}
+
+static const QStringList format2{u"[Vandrel Set File]"_s,
+                                 u"VDLVers=2"_s,
+                                 u"Version=1.1.0"_s,
+                                 QString(),
+                                 u"[Playlist]"_s,
+                                 u"NumTracks=2"_s,
+                                 u"/m/a.mp3"_s,
+                                 u"rel, x.mp3"_s,
+                                 QString(),
+                                 u"[Jingles]"_s,
+                                 QString(),
+                                 u"[Settings]"_s,
+                                 u"CrossFadeTime=4"_s,
+                                 u"StartNextTime=5"_s,
+                                 u"FadeUpTime=2"_s,
+                                 u"GainReduction=-7"_s,
+                                 u"CurrentBrowsePath=/home/u/Music"_s,
+                                 QString(),
+                                 u"[Texts]"_s,
+                                 u"TextHereComes=Hier ist"_s,
+                                 u"TextWithTheGreatSong=mit"_s};
+
+static const QStringList format2Loaded{
+    u"paths=/m/a.mp3|rel, x.mp3"_s, u"cross=4"_s,        u"jingle=5"_s, u"fadeUp=2"_s, u"gain=-7"_s,
+    u"browse=/home/u/Music"_s,      u"text1=Hier ist"_s, u"text2=mit"_s};
+
+// format2 with line k (counted from 1) replaced, or removed when `text` is null.
+static QStringList with(int k, const QString& text)
+{
+    QStringList lines = format2;
+    if (text.isNull())
+        lines.removeAt(k - 1);
+    else
+        lines[k - 1] = text;
+    return lines;
+}
+
+static QStringList loadedWith(const QString& name, const QString& line)
+{
+    QStringList out = format2Loaded;
+    for (QString& l : out) {
+        if (l.startsWith(name + u'=') || l.startsWith(name + u' '))
+            l = line;
+    }
+    return out;
+}
+
+class TestSetupFormat : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ReadError>("error");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+
+        QTest::newRow("format 2") << crlf(format2) << ReadError::None << format2Loaded;
+        QStringList f1 = format2;
+        f1[1] = u"VDLVers=1"_s;
+        f1.removeAt(16);
+        f1.removeAt(2);
+        QTest::newRow("format 1") << crlf(f1) << ReadError::None
+                                  << loadedWith(u"browse"_s, u"browse unchanged"_s);
+        f1[1] = u"VDLVers=0"_s;
+        QTest::newRow("format 0") << crlf(f1) << ReadError::None
+                                  << loadedWith(u"browse"_s, u"browse unchanged"_s);
+        QTest::newRow("major version 2")
+            << crlf(with(3, u"Version=2.0.0"_s)) << ReadError::Newer << none;
+        QTest::newRow("major version 10 passes")
+            << crlf(with(3, u"Version=10.0.0"_s)) << ReadError::None << format2Loaded;
+        QTest::newRow("no version digit")
+            << crlf(with(3, u"Version="_s)) << ReadError::BadFormat << none;
+        QTest::newRow("format digit 3")
+            << crlf(with(2, u"VDLVers=3"_s)) << ReadError::Newer << none;
+        QTest::newRow("no format digit")
+            << crlf(with(2, u"VDLVers=x"_s)) << ReadError::BadFormat << none;
+        QTest::newRow("one line") << "[Vandrel Set File]\r\n"_ba << ReadError::BadFormat << none;
+        QTest::newRow("no bytes") << QByteArray() << ReadError::Empty << none;
+        QTest::newRow("text file") << "hello\r\nworld\r\n"_ba << ReadError::BadFormat << none;
+        QTest::newRow("track count not a number")
+            << crlf(with(6, u"NumTracks=two"_s)) << ReadError::BadFormat << none;
+        QTest::newRow("track count negative")
+            << crlf(with(6, u"NumTracks=-1"_s)) << ReadError::BadFormat << none;
+        QTest::newRow("track count too large")
+            << crlf(with(6, u"NumTracks=32768"_s)) << ReadError::BadFormat << none;
+        QTest::newRow("track count empty")
+            << crlf(with(6, u"NumTracks="_s)) << ReadError::BadFormat << none;
+        QTest::newRow("track count missing")
+            << crlf(format2.mid(0, 5)) << ReadError::BadFormat << none;
+        QTest::newRow("fewer tracks than announced")
+            << crlf(format2.mid(0, 7)) << ReadError::BadFormat << none;
+        QTest::newRow("more tracks announced than lines")
+            << crlf(with(6, u"NumTracks=25"_s)) << ReadError::BadFormat << none;
+        QTest::newRow("no tracks") << crlf(with(6, u"NumTracks=0"_s).mid(0, 6) + format2.mid(8))
+                                   << ReadError::None << loadedWith(u"paths"_s, u"paths="_s);
+        QTest::newRow("ends after the tracks")
+            << crlf(format2.mid(0, 8)) << ReadError::None
+            << QStringList{
+                   u"paths=/m/a.mp3|rel, x.mp3"_s, u"cross unchanged"_s, u"jingle unchanged"_s,
+                   u"fadeUp unchanged"_s,          u"gain unchanged"_s,  u"browse unchanged"_s,
+                   u"text1 unchanged"_s,           u"text2 unchanged"_s};
+        QTest::newRow("number too short") << crlf(with(15, u"FadeUpTim"_s)) << ReadError::None
+                                          << loadedWith(u"fadeUp"_s, u"fadeUp unchanged"_s);
+        QTest::newRow("number ends after its key")
+            << crlf(with(15, u"FadeUpTime="_s)) << ReadError::None
+            << loadedWith(u"fadeUp"_s, u"fadeUp unchanged"_s);
+        QTest::newRow("not a number") << crlf(with(16, u"GainReduction=loud"_s)) << ReadError::None
+                                      << loadedWith(u"gain"_s, u"gain unchanged"_s);
+        QTest::newRow("beyond 32 bits")
+            << crlf(with(13, u"CrossFadeTime=3000000000"_s)) << ReadError::None
+            << loadedWith(u"cross"_s, u"cross unchanged"_s);
+        QTest::newRow("half to even") << crlf(with(16, u"GainReduction=2.5"_s)) << ReadError::None
+                                      << loadedWith(u"gain"_s, u"gain=2"_s);
+        QTest::newRow("decimal comma") << crlf(with(15, u"FadeUpTime=3,5"_s)) << ReadError::None
+                                       << loadedWith(u"fadeUp"_s, u"fadeUp=4"_s);
+        QTest::newRow("keys are not compared")
+            << crlf(with(14, u"XXXXXXXXXXXXXX9"_s)) << ReadError::None
+            << loadedWith(u"jingle"_s, u"jingle=9"_s);
+        QTest::newRow("phrase ends after its key")
+            << crlf(with(20, u"TextHereComes="_s)) << ReadError::None
+            << loadedWith(u"text1"_s, u"text1="_s);
+        QTest::newRow("phrase too short")
+            << crlf(with(21, u"TextWithTheGreatSon"_s)) << ReadError::None
+            << loadedWith(u"text2"_s, u"text2 unchanged"_s);
+        QTest::newRow("phrase missing") << crlf(format2.mid(0, 20)) << ReadError::None
+                                        << loadedWith(u"text2"_s, u"text2 unchanged"_s);
+        QTest::newRow("phrase with = and blanks")
+            << crlf(with(20, u"TextHereComes=  a = b "_s)) << ReadError::None
+            << loadedWith(u"text1"_s, u"text1=  a = b "_s);
+        QTest::newRow("browse folder ends after its key")
+            << crlf(with(17, u"CurrentBrowsePath="_s)) << ReadError::None
+            << loadedWith(u"browse"_s, u"browse="_s);
+        QTest::newRow("LF only") << (format2.join(u'\n') + u'\n').toUtf8() << ReadError::None
+                                 << format2Loaded;
+        QTest::newRow("byte-order mark")
+            << "\xEF\xBB\xBF" + crlf(format2) << ReadError::None << format2Loaded;
+        QTest::newRow("Windows-1252")
+            << crlf(with(7, u"/m/M\u00fcller.mp3"_s)).replace("\xC3\xBC", "\xFC") << ReadError::None
+            << loadedWith(u"paths"_s, u"paths=/m/Müller.mp3|rel, x.mp3"_s);
+    }
+    void read()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ReadError, error);
+        QFETCH(QStringList, expected);
+        const SetupFormat::ReadResult result = SetupFormat::read(bytes);
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.reason.isEmpty(), error != ReadError::BadFormat);
+        if (error == ReadError::None)
+            QCOMPARE(describe(result.data), expected);
+    }
+
+    void badFormatSaysWhatIsWrong()
+    {
+        const auto r = SetupFormat::read(crlf(with(6, u"NumTracks=25"_s)));
+        QVERIFY2(r.reason.contains(u"25"_s), qPrintable(r.reason));
+        const auto c = SetupFormat::read(crlf(with(6, u"NumTracks=lots"_s)));
+        QVERIFY2(c.reason.contains(u"lots"_s), qPrintable(c.reason));
+    }
+
+    void writeIsByteExact()
+    {
+        SetupFormat::Values v;
+        v.paths = {u"/m/a.mp3"_s, u"Grüße, x=y.mp3"_s};
+        v.cross = u"3"_s;
+        v.jingle = u"3"_s;
+        v.fadeUp = u"2.5"_s;
+        v.gain = u"-3,5"_s;
+        v.browsePath = u"/home/u/"_s;
+        v.text1 = u"Und jetzt kommt"_s;
+        v.text2 = u"mit dem super Titel"_s;
+        const SetupFormat::WriteResult r = SetupFormat::write(v);
+        QVERIFY(r.badField.isEmpty());
+        QCOMPARE(r.bytes, "[Vandrel Set File]\r\nVDLVers=2\r\nVersion=1.1.0\r\n\r\n"
+                          "[Playlist]\r\nNumTracks=2\r\n/m/a.mp3\r\nGr\xC3\xBC\xC3\x9F"
+                          "e, x=y.mp3\r\n\r\n[Jingles]\r\n\r\n[Settings]\r\n"
+                          "CrossFadeTime=3\r\nStartNextTime=3\r\nFadeUpTime=2\r\n"
+                          "GainReduction=-4\r\nCurrentBrowsePath=/home/u/\r\n\r\n[Texts]\r\n"
+                          "TextHereComes=Und jetzt kommt\r\n"
+                          "TextWithTheGreatSong=mit dem super Titel\r\n"_ba);
+    }
+
+    void emptyPlaylistWritesCountZero()
+    {
+        SetupFormat::Values v;
+        v.cross = v.jingle = v.fadeUp = v.gain = u"1"_s;
+        const QByteArray bytes = SetupFormat::write(v).bytes;
+        QVERIFY(bytes.contains("[Playlist]\r\nNumTracks=0\r\n\r\n[Jingles]\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 19);
+        const auto r = SetupFormat::read(bytes);
+        QCOMPARE(r.error, ReadError::None);
+        QVERIFY(r.data.paths.isEmpty());
+    }
+
+    void badNumberIsNamed_data()
+    {
+        QTest::addColumn<QString>("cross");
+        QTest::addColumn<QString>("jingle");
+        QTest::addColumn<QString>("fadeUp");
+        QTest::addColumn<QString>("gain");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("empty fade-up")
+            << u"3"_s << u"3"_s << QString() << u"13"_s << u"fade up time (sec)"_s;
+        QTest::newRow("gain not a number")
+            << u"3"_s << u"3"_s << u"1"_s << u"loud"_s << u"gain reduction while speaking (dB)"_s;
+        QTest::newRow("beyond 32 bits")
+            << u"2147483648"_s << u"3"_s << u"1"_s << u"13"_s << u"crossfade time (sec)"_s;
+        QTest::newRow("first bad field is named")
+            << u"3"_s << u"x"_s << u"y"_s << u"13"_s
+            << u"start next after jingle running for... (sec)"_s;
+        QTest::newRow("largest value passes")
+            << u"2147483647"_s << u"-2147483648"_s << u"1"_s << u"13"_s << QString();
+    }
+    void badNumberIsNamed()
+    {
+        SetupFormat::Values v;
+        QFETCH(QString, field);
+        QFETCH(QString, cross);
+        QFETCH(QString, jingle);
+        QFETCH(QString, fadeUp);
+        QFETCH(QString, gain);
+        v.cross = cross;
+        v.jingle = jingle;
+        v.fadeUp = fadeUp;
+        v.gain = gain;
+        const SetupFormat::WriteResult r = SetupFormat::write(v);
+        QCOMPARE(r.badField, field);
+        QCOMPARE(r.bytes.isEmpty(), !field.isEmpty());
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("browse");
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("text2");
+        QTest::newRow("defaults") << QStringList{u"/m/A - B.mp3"_s} << QString()
+                                  << u"Und jetzt kommt"_s << u"mit dem super Titel"_s;
+        QTest::newRow("commas, equals, blanks") << QStringList{u"  /m/a,b=c.mp3 "_s, u"x=y"_s}
+                                                << u" /a=b, c/ "_s << u"  a = b"_s << u"=,="_s;
+        QTest::newRow("non-ASCII")
+            << QStringList{u"/Müsik/日本 😀.mp3"_s} << u"/Müsik/"_s << u"Grüße"_s << u"– ß €"_s;
+        QTest::newRow("empty paths and texts") << QStringList{QString(), QString(), u"/m/a.mp3"_s}
+                                               << QString() << QString() << QString();
+        QTest::newRow("lines that look like keys")
+            << QStringList{u"[Jingles]"_s, u"NumTracks=9"_s} << u"[Texts]"_s << u"VDLVers=9"_s
+            << u"Version=9"_s;
+    }
+    void roundTrip()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, browse);
+        QFETCH(QString, text1);
+        QFETCH(QString, text2);
+        SetupFormat::Values v{paths, u"3"_s, u"-4"_s, u"1.5"_s, u"13"_s, browse, text1, text2};
+        const SetupFormat::ReadResult r = SetupFormat::read(SetupFormat::write(v).bytes);
+        QCOMPARE(r.error, ReadError::None);
+        QCOMPARE(describe(r.data),
+                 describe({paths, u"3"_s, u"-4"_s, u"2"_s, u"13"_s, browse, text1, text2}));
+    }
+
+    void fullPlaylistRoundTrips()
+    {
+        SetupFormat::Values v;
+        v.cross = v.jingle = v.fadeUp = v.gain = u"1"_s;
+        for (int k = 0; k < maxEntries; ++k)
+            v.paths.append(u"/m/%1.mp3"_s.arg(k));
+        const SetupFormat::ReadResult r = SetupFormat::read(SetupFormat::write(v).bytes);
+        QCOMPARE(r.error, ReadError::None);
+        QCOMPARE(r.data.paths, v.paths);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetupFormat)
+#include "tst_setupformat.moc"
