@@ -1,0 +1,516 @@
+#include "player/frmMain.h"
+
+#include "platform/IMediaPlayer.h"
+#include "platform/ISpeechCharacter.h"
+#include "platform/Twips.h"
+#include "player/DisplayDrag.h"
+#include "player/Docking.h"
+#include "settings/frmSetup.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Places, sizes and lengths are given in twips.
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+QRect twipsOf(const QRect& px)
+{
+    return {toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())};
+}
+
+QFont buttonFont()
+{
+    QFont font(u"MS Sans Serif"_s);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+// The display panel: dark teal with a lighter upper edge, drawn here instead of shipped.
+QPixmap displayPanel()
+{
+    QPixmap panel(193, 25);
+    QPainter painter(&panel);
+    QLinearGradient shade(0, 0, 0, panel.height());
+    shade.setColorAt(0.0, QColor(70, 150, 150));
+    shade.setColorAt(0.12, QColor(20, 100, 100));
+    shade.setColorAt(0.3, QColor(0, 64, 64));
+    shade.setColorAt(1.0, QColor(0, 48, 50));
+    painter.fillRect(panel.rect(), shade);
+    painter.setPen(QColor(120, 190, 190));
+    painter.drawLine(0, 0, panel.width() - 1, 0);
+    return panel;
+}
+
+// A window's height in the behaviour is its outer height, caption and borders included.
+void setOuterHeight(QWidget* window, int px)
+{
+    const int frame = window->frameGeometry().height() - window->height();
+    window->resize(window->width(), std::max(0, px - frame));
+}
+
+// Lets events run until more than the given time has passed, without spinning.
+void processEventsFor(int ms)
+{
+    QElapsedTimer since;
+    since.start();
+    while (!since.hasExpired(ms)) {
+        QEventLoop loop;
+        QTimer::singleShot(ms + 1 - static_cast<int>(since.elapsed()), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        // -1: the program is ending and no loop runs any more.
+        if (loop.exec() < 0)
+            return;
+    }
+}
+
+// The player interface has no length; the real player publishes it as the Qt property
+// "Duration" (seconds). Without it the bar stays at its start.
+double lengthOf(const IMediaPlayer& player)
+{
+    const auto* object = dynamic_cast<const QObject*>(&player);
+    return object ? object->property("Duration").toDouble() : 0.0;
+}
+
+QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& toolTip)
+{
+    auto* button = new QPushButton(parent);
+    button->setGeometry(place);
+    button->setToolTip(toolTip);
+    return button;
+}
+
+} // namespace
+
+frmMain::frmMain(ISpeechCharacter& speech, IMediaPlayer& player1, IMediaPlayer& player2,
+                 IMediaPlayer& player3, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      spk(speech), mp1(player1), mp2(player2), mp3(player3)
+{
+    setWindowTitle(u"Vandrel"_s);
+    setFixedSize(twips(6300), twips(825));
+    move(twips(1140), twips(1320));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    QStyle* look = style();
+    cmdPlay = makeButton(this, twipsRect(90, 60, 375, 375), u"Play"_s);
+    cmdPlay->setIcon(look->standardIcon(QStyle::SP_MediaPlay));
+    cmdPause = makeButton(this, twipsRect(450, 60, 375, 375), u"Pause"_s);
+    cmdPause->setText(u"II"_s);
+    cmdPause->setFont(buttonFont());
+    cmdStop = makeButton(this, twipsRect(810, 60, 375, 375), u"Stop"_s);
+    cmdStop->setIcon(look->standardIcon(QStyle::SP_MediaStop));
+    cmdPrev = makeButton(this, twipsRect(1290, 60, 375, 375), u"Previous Track"_s);
+    cmdPrev->setIcon(look->standardIcon(QStyle::SP_MediaSkipBackward));
+    cmdNext = makeButton(this, twipsRect(1650, 60, 375, 375), u"Next Track"_s);
+    cmdNext->setIcon(look->standardIcon(QStyle::SP_MediaSkipForward));
+
+    imgVFD = new QLabel(this);
+    imgVFD->setGeometry(twipsRect(2130, 60, 2895, 375));
+    imgVFD->setScaledContents(true);
+    imgVFD->setPixmap(displayPanel());
+
+    lblFile = new QLabel(u"Vandrel 1.1.0"_s, this);
+    lblFile->setGeometry(twipsRect(2190, 135, 2835, 255));
+    lblFile->setTextFormat(Qt::PlainText);
+    lblFile->setAlignment(Qt::AlignCenter);
+    QFont display(u"Courier New"_s);
+    display.setPointSizeF(9);
+    lblFile->setFont(display);
+    QPalette green = lblFile->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    lblFile->setPalette(green);
+    lblFile->setToolTip(u"Currently played file"_s);
+    lblFile->installEventFilter(this);
+
+    cmdExit = makeButton(this, twipsRect(5040, 10000, 375, 315), {});
+    cmdExit->setText(u"x"_s);
+    chkPL = makeButton(this, twipsRect(5080, 60, 560, 375), u"Show/Hide the Playlist window"_s);
+    chkPL->setText(u"PL"_s);
+    chkPL->setFont(buttonFont());
+    chkPL->setCheckable(true);
+    cmdSet = makeButton(this, twipsRect(5630, 60, 560, 375), u"Open Setup"_s);
+    cmdSet->setText(u"Set"_s);
+    cmdSet->setFont(buttonFont());
+
+    Shape1 = new QFrame(this);
+    Shape1->setGeometry(twipsRect(-380, 510, 495, 375));
+    Shape1->setFrameShape(QFrame::NoFrame);
+    QPalette face = Shape1->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    Shape1->setPalette(face);
+    Shape1->setAutoFillBackground(true);
+
+    // The media player's own control reaches past the right and bottom edges; only its
+    // position bar shows, in the strip below the buttons.
+    positionBar = new QSlider(Qt::Horizontal, this);
+    const QRect mp1Place = twipsRect(70, 510, 6255, 675);
+    positionBar->setGeometry(mp1Place.x(), mp1Place.y(), mp1Place.width(), height() - mp1Place.y());
+    positionBar->setToolTip(u"Positioning bar"_s);
+    positionBar->setRange(0, 0);
+
+    tmrStartup = new QTimer(this);
+    tmrStartup->setObjectName(u"tmrStartup"_s);
+    tmrStartup->setSingleShot(true);
+    tmrStartup->setInterval(2000);
+    tmrTrackPLWin = new QTimer(this);
+    tmrTrackPLWin->setObjectName(u"tmrTrackPLWin"_s);
+    tmrTrackPLWin->setInterval(5);
+    tmrPosition = new QTimer(this);
+    tmrPosition->setObjectName(u"tmrPosition"_s);
+    tmrPosition->setInterval(250);
+
+    connect(tmrStartup, &QTimer::timeout, this,
+            [this] { lblFile->setText(u"(no file loaded)"_s); });
+    connect(tmrTrackPLWin, &QTimer::timeout, this, &frmMain::trackPLWin);
+    connect(tmrPosition, &QTimer::timeout, this, &frmMain::refreshPosition);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSet, &QPushButton::clicked, this, [this] {
+        if (frmSetup* setup = setupWindow())
+            setup->Set();
+    });
+    connect(chkPL, &QPushButton::clicked, this, &frmMain::chkPLClick);
+    connect(positionBar, &QSlider::valueChanged, this, [this] {
+        if (!positionBar->isSliderDown())
+            seek();
+    });
+    connect(positionBar, &QSlider::sliderReleased, this, &frmMain::seek);
+    // The transport commands are connected after this, so look at the player once they ran.
+    for (QPushButton* transport : {cmdPlay, cmdPause, cmdPrev, cmdNext, cmdStop})
+        connect(transport, &QPushButton::clicked, this, &frmMain::watchPosition,
+                Qt::QueuedConnection);
+
+    tmrStartup->start();
+}
+
+frmMain::~frmMain()
+{
+    if (m_setup)
+        m_setup->removeEventFilter(this);
+}
+
+void frmMain::startup()
+{
+    RefTime = 0.2;
+    // Only a key for the speech character; it names no file here.
+    ag = u"C:\\Windows\\msagent\\chars\\merlin.acs"_s;
+    spk.Load(ag);
+    spk.setHeight(0);
+    spk.setWidth(0);
+    spk.setLeft(-1000);
+    spk.setTop(-1000);
+    spk.Show();
+    spk.StopAll();
+    i = -1;
+    buildWindowMenu();
+    show();
+    m_sysMenuItem.emplace([this] { aboutbox(); }, [this] { ShowSetup(); },
+                          [this](int command) { return defaultWindowProc(command); });
+}
+
+void frmMain::aboutbox()
+{
+    QMessageBox box(QMessageBox::Information, u"About Vandrel 1.1.0"_s,
+                    u"Vandrel is made by the Vandrel developers.\n\n"
+                    "Please download the latest version from https://vandrel.example.org"_s,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void frmMain::ShowSetup()
+{
+    cmdSet->click();
+}
+
+void frmMain::ClickPlay()
+{
+    cmdPlay->click();
+}
+
+frmSetup* frmMain::setupWindow() const
+{
+    return m_setup.get();
+}
+
+int frmMain::windowCommand(int command)
+{
+    return m_sysMenuItem ? m_sysMenuItem->SysMenuProc(command) : defaultWindowProc(command);
+}
+
+void frmMain::trackPLWin()
+{
+    frmSetup* setup = m_setup.get();
+    if (!setup || !chkPL->isChecked() || setup->borderStyle() != 4)
+        return;
+    const Docking::Placement place =
+        Docking::place(twipsOf(frameGeometry()), setup->frameGeometry().topLeft() * twipsPerPixel);
+    setup->setWindowTitle(place.caption);
+    if (place.docked)
+        setup->move(place.topLeft / twipsPerPixel);
+}
+
+void frmMain::setDisplayText(const QString& text)
+{
+    lblFile->setText(text);
+    watchPosition();
+}
+
+void frmMain::setScrollPointer()
+{
+    lblFile->setCursor(Qt::SizeHorCursor);
+}
+
+void frmMain::showFileError(const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, u"File not found"_s,
+                    u"The File\n\n\""_s + path +
+                        u"\"\n\ncould not be found. Please make sure that all M3U playlists you "
+                        "import contain absolute paths."_s,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool frmMain::held() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != m_sequenceModal;
+}
+
+void frmMain::sequenceStarted()
+{
+    m_sequenceModal = QApplication::activeModalWidget();
+}
+
+QRect frmMain::playerFrame() const
+{
+    return frameGeometry();
+}
+
+bool frmMain::plToggle() const
+{
+    return chkPL->isChecked();
+}
+
+void frmMain::setPlToggle(bool on)
+{
+    if (chkPL->isChecked() == on)
+        return;
+    chkPL->setChecked(on);
+    chkPLClick();
+}
+
+void frmMain::noAudioOutput()
+{
+    if (m_noAudioTold)
+        return;
+    m_noAudioTold = true;
+    auto* box = new QMessageBox(QMessageBox::Warning, u"No audio output"_s,
+                                u"No audio output was found. Vandrel plays silently: tracks and "
+                                "announcements run, but nothing can be heard."_s,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void frmMain::watchPosition()
+{
+    if (mp1.PlayState() != IMediaPlayer::Playing || tmrPosition->isActive())
+        return;
+    tmrPosition->start();
+    refreshPosition();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == lblFile) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            DisplayDrag::press(*this, static_cast<QMouseEvent*>(e)->position().x());
+            return true;
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(e);
+            DisplayDrag::move(*this, mouse->position().x(), mouse->buttons());
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            DisplayDrag::release(*this);
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == m_setup.get()) {
+        // The docking check has nothing to do while the playlist window is hidden.
+        if (e->type() == QEvent::Show)
+            tmrTrackPLWin->start();
+        else if (e->type() == QEvent::Hide)
+            tmrTrackPLWin->stop();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmMain::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    createSetupWindow();
+    trackPLWin();
+}
+
+void frmMain::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    createSetupWindow();
+    trackPLWin();
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* e)
+{
+    QWidget::mouseMoveEvent(e);
+    trackPLWin();
+}
+
+void frmMain::contextMenuEvent(QContextMenuEvent* e)
+{
+    // Only the background offers the menu: a right button held on the display holds its text.
+    if (!m_windowMenu || (e->reason() == QContextMenuEvent::Mouse && childAt(e->pos()))) {
+        e->ignore();
+        return;
+    }
+    const QPoint at =
+        e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : mapToGlobal(QPoint());
+    m_windowMenu->popup(at);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdExit->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    // Nothing is asked or saved, and a running sequence is abandoned.
+    e->accept();
+    QCoreApplication::exit(0);
+}
+
+void frmMain::createSetupWindow()
+{
+    if (m_setup)
+        return;
+    m_setup = std::make_unique<frmSetup>(*this);
+    m_setup->installEventFilter(this);
+    Q_EMIT setupWindowCreated(m_setup.get());
+}
+
+void frmMain::buildWindowMenu()
+{
+    m_windowMenu = new QMenu(this);
+    const auto add = [this](const QString& text, int command) {
+        connect(m_windowMenu->addAction(text), &QAction::triggered, this,
+                [this, command] { windowCommand(command); });
+    };
+    add(u"Minimize"_s, SysMenuItem::minimizeCommand);
+    add(u"Close"_s, SysMenuItem::closeCommand);
+    m_windowMenu->addSeparator();
+    add(u"Show Setup"_s, SysMenuItem::showSetupCommand);
+    m_windowMenu->addSeparator();
+    add(u"About Vandrel..."_s, SysMenuItem::aboutCommand);
+}
+
+int frmMain::defaultWindowProc(int command)
+{
+    if (command == SysMenuItem::minimizeCommand)
+        showMinimized();
+    else if (command == SysMenuItem::closeCommand)
+        close();
+    return 0;
+}
+
+void frmMain::chkPLClick()
+{
+    frmSetup* setup = m_setup.get();
+    if (!setup)
+        return;
+    const QPointer<frmMain> alive(this);
+    if (chkPL->isChecked()) {
+        setup->PLOnly = true;
+        setup->hide();
+        setup->FullSet();
+        setup->show();
+        setOuterHeight(setup, 0);
+        const QRect player = frameGeometry();
+        if (Docking::withinCapture(setup->frameGeometry().topLeft() * twipsPerPixel,
+                                   player.topLeft() * twipsPerPixel)) {
+            setup->move(player.left(), player.top() + player.height());
+            activateWindow();
+            for (int h = 0; h < 3550; h += 1000) {
+                setOuterHeight(setup, twips(h));
+                processEventsFor(10);
+                if (!alive)
+                    return;
+            }
+        }
+        setOuterHeight(setup, twips(3550));
+    }
+    // Asked afresh: the toggle may have been switched off while the slide let events run.
+    if (!chkPL->isChecked()) {
+        setup->PLOnly = false;
+        setup->hide();
+    }
+    activateWindow();
+}
+
+void frmMain::refreshPosition()
+{
+    const int state = mp1.PlayState();
+    if (state != IMediaPlayer::Playing)
+        tmrPosition->stop();
+    const QSignalBlocker quiet(positionBar);
+    const double length = state == IMediaPlayer::Stopped ? 0.0 : lengthOf(mp1);
+    positionBar->setRange(0, static_cast<int>(std::lround(length * 1000)));
+    if (!positionBar->isSliderDown())
+        positionBar->setValue(static_cast<int>(std::lround(mp1.CurrentPosition() * 1000)));
+}
+
+void frmMain::seek()
+{
+    if (mp1.PlayState() == IMediaPlayer::Stopped)
+        return;
+    mp1.setCurrentPosition(positionBar->value() / 1000.0);
+}
