@@ -88,52 +88,52 @@ public:
     void setFileDialogs(IFileDialogs& dialogs);
     void setUrlOpener(std::function<bool(const QUrl&)> opener);
 
-    QGroupBox* fraPL;
-    QListWidget* lstPL;
+    QGroupBox* fraPL = nullptr;
+    QListWidget* lstPL = nullptr;
     QStringList playlist;
-    QPushButton* cmdAdd;
-    QPushButton* cmdDel;
-    QPushButton* cmdCL;
-    QPushButton* cmdOpenPL;
-    QPushButton* cmdSavePL;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDel = nullptr;
+    QPushButton* cmdCL = nullptr;
+    QPushButton* cmdOpenPL = nullptr;
+    QPushButton* cmdSavePL = nullptr;
 
-    QGroupBox* fraTimes;
-    QLabel* Label3;
-    QPushButton* cmdCrossDef;
-    QLineEdit* txtCross;
-    QLabel* Label4;
-    QPushButton* cmdStartNextDef;
-    QLineEdit* txtJingle;
-    QLabel* Label5;
-    QPushButton* cmdDefFadeUpTime;
-    QLineEdit* txtFadeUp;
-    QLabel* Label6;
-    QPushButton* cmdDefGain;
-    QLineEdit* txtGain;
+    QGroupBox* fraTimes = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* cmdCrossDef = nullptr;
+    QLineEdit* txtCross = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* cmdStartNextDef = nullptr;
+    QLineEdit* txtJingle = nullptr;
+    QLabel* Label5 = nullptr;
+    QPushButton* cmdDefFadeUpTime = nullptr;
+    QLineEdit* txtFadeUp = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* cmdDefGain = nullptr;
+    QLineEdit* txtGain = nullptr;
 
-    QGroupBox* fraJingles;
-    QListWidget* lstJingles;
-    QPushButton* cmdAddJingle;
-    QPushButton* cmdDelJingle;
-    QPushButton* cmdCLJingle;
-    QListWidget* jingles;
+    QGroupBox* fraJingles = nullptr;
+    QListWidget* lstJingles = nullptr;
+    QPushButton* cmdAddJingle = nullptr;
+    QPushButton* cmdDelJingle = nullptr;
+    QPushButton* cmdCLJingle = nullptr;
+    QListWidget* jingles = nullptr;
 
-    QGroupBox* fraText;
-    QLineEdit* txt1;
-    QLabel* Label1;
-    QLineEdit* txt2;
-    QLabel* Label2;
+    QGroupBox* fraText = nullptr;
+    QLineEdit* txt1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txt2 = nullptr;
+    QLabel* Label2 = nullptr;
 
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-    QPushButton* cmdSaveSet;
-    QPushButton* cmdLoadSet;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdSaveSet = nullptr;
+    QPushButton* cmdLoadSet = nullptr;
 
-    QLabel* lblLogo1;
-    QLabel* lblLogo2;
-    QLabel* lblCredit1;
-    QLabel* lblCredit2;
-    QLabel* lblWeb;
+    QLabel* lblLogo1 = nullptr;
+    QLabel* lblLogo2 = nullptr;
+    QLabel* lblCredit1 = nullptr;
+    QLabel* lblCredit2 = nullptr;
+    QLabel* lblWeb = nullptr;
 
 Q_SIGNALS:
     void lstPLDoubleClicked();

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "playlist/PlaylistEntry.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QModelIndex;
+class QPushButton;
+class QTreeView;
+
+// The Add dialog: the user picks a volume, a folder and a file type, selects files and adds
+// them to the playlist. It is created for one Add and discarded afterwards. OK (or a
+// double-click on a file) makes the folder the browse folder and appends the selected files
+// in the order shown; Cancel, Esc and the close box change nothing.
+//
+// The file list is read synchronously with QDir, so what it shows is settled when a rule
+// that changed it returns; only the folder tree loads in the background.
+class frmBrowse : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using AppendEntries = std::function<int(const QList<PlaylistEntry>&)>;
+
+    struct Volume
+    {
+        QString rootPath;
+        QString label;
+    };
+
+    // pfad is the browse folder: read on opening, written by OK. append takes the entries.
+    frmBrowse(QString& pfad, AppendEntries append, QWidget* parent = nullptr);
+    ~frmBrowse() override;
+
+    // The folder list's current folder: no trailing separator except for the root.
+    QString folder() const;
+    // Sets the folder list, which then gives the file list its folder.
+    void setFolder(const QString& path);
+
+    // Stand-ins for the machine's volumes, the readiness check and the "Device error" box
+    // (true means Retry). The defaults ask QStorageInfo and show the real message.
+    void setVolumes(const QList<Volume>& volumes);
+    void setVolumeCheck(std::function<bool(const QString& rootPath)> ready);
+    void setDeviceErrorPrompt(std::function<bool()> askRetry);
+
+    // Mounted volumes, "/" first.
+    static QList<Volume> mountedVolumes();
+    // Mounted, ready and listable.
+    static bool volumeReady(const QString& rootPath);
+    // The folder, one separator, the name; a folder that ends in a separator gets none.
+    static QString joinPath(const QString& folder, const QString& name);
+    // pfad when it names a folder, else the music folder when it exists, else home.
+    static QString openingFolder(const QString& pfad, const QString& music, const QString& home);
+    static QString deviceErrorTitle();
+    static QString deviceErrorText();
+
+    QLabel* Label1 = nullptr;
+    QTreeView* Dirlist = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* filelist = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* drivelist = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* cboTypes = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdOk = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void folderChosen(const QModelIndex& index);
+    void driveChosen();
+    void typeChosen();
+    void refreshFiles();
+    void take();
+    bool askRetry();
+
+    QString& m_pfad;
+    AppendEntries m_append;
+    QFileSystemModel* m_folders = nullptr;
+    QString m_folder;
+    QString m_pattern;
+    std::function<bool(const QString&)> m_volumeReady;
+    std::function<bool()> m_askRetry;
+};
