@@ -9,16 +9,16 @@
 #include <algorithm>
 
 PlaylistDrop::PlaylistDrop(QListWidget& list, Append append)
-    : QObject(&list), m_list(list), m_append(std::move(append))
+    : QObject(&list), m_list(list), m_viewport(list.viewport()), m_append(std::move(append))
 {
     m_list.setAcceptDrops(true);
-    m_list.viewport()->setAcceptDrops(true);
-    m_list.viewport()->installEventFilter(this);
+    m_viewport->setAcceptDrops(true);
+    m_viewport->installEventFilter(this);
 }
 
 bool PlaylistDrop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_list.viewport())
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -45,7 +45,7 @@ bool PlaylistDrop::eventFilter(QObject* watched, QEvent* event)
 
 bool PlaylistDrop::offersLocalFiles(const QDropEvent& event) const
 {
-    if (event.source() == &m_list || event.source() == m_list.viewport())
+    if (event.source() == &m_list || event.source() == m_viewport)
         return false;
     const QMimeData* data = event.mimeData();
     if (!data || !data->hasUrls())

@@ -9,6 +9,7 @@
 
 class QDropEvent;
 class QListWidget;
+class QWidget;
 
 // Lets files and folders dragged from a file manager be dropped on the playlist list. The
 // entries go to one append function, the playlist's single way in; the drop counts as done
@@ -33,5 +34,7 @@ private:
     void drop(QDropEvent& event);
 
     QListWidget& m_list;
+    // Kept apart: events still reach the filter while the list is being destroyed.
+    QWidget* m_viewport;
     Append m_append;
 };
