@@ -95,6 +95,12 @@ bool MprisService::registerOn(const QDBusConnection& bus)
 
 bool MprisService::registerOnSessionBus()
 {
+    // With neither an address nor the user's bus socket there is no session bus, and the bus
+    // library would go on to start one of its own.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (runtimeDir.isEmpty() || !QFileInfo::exists(runtimeDir + u"/bus"_s)))
+        return false;
     return registerOn(QDBusConnection::sessionBus());
 }
 

@@ -26,6 +26,7 @@ public:
     // False, and nothing else happens, when the bus is not connected or the object cannot be
     // exported there. A second running player takes the name with an ".instance<pid>" suffix.
     bool registerOn(const QDBusConnection& bus);
+    // False without a session bus; none is started.
     bool registerOnSessionBus();
     // The bus name taken; empty while not registered.
     QString serviceName() const { return m_serviceName; }

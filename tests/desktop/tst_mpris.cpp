@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void raiseAndQuitOnlyWithHandlers();
     void secondPlayerTakesInstanceName();
     void noBusIsQuiet();
+    void noSessionBusIsNotStarted();
 
 private:
     QDBusMessage call(const QString& interface, const QString& method,
@@ -423,6 +425,27 @@ void TestMpris::noBusIsQuiet()
         service.changed();
     }
     QDBusConnection::disconnectFromBus(connectionName);
+}
+
+void TestMpris::noSessionBusIsNotStarted()
+{
+    // The object path is free again, and the already open session connection would take it.
+    m_service.reset();
+    QTemporaryDir runtimeDir;
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    FakeControl control;
+    MprisService service(control);
+    const bool registered = service.registerOnSessionBus();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY(!registered);
 }
 
 QTEST_GUILESS_MAIN(TestMpris)
