@@ -1,14 +1,83 @@
-#include "player/Docking.h"
+#include "FakeMediaPlayer.h"
+#include "FakeSpeechCharacter.h"
+#include "ModalWindows.h"
 
+#include "platform/Twips.h"
+#include "player/Docking.h"
+#include "player/frmMain.h"
+#include "settings/frmSetup.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The outer heights a window takes, in the order it takes them.
+class HeightLog : public QObject
+{
+public:
+    explicit HeightLog(QWidget* w) : window(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            const int h = window->frameGeometry().height();
+            if (heights.isEmpty() || heights.last() != h)
+                heights << h;
+        }
+        return false;
+    }
+    QWidget* window;
+    QList<int> heights;
+};
+
+} // namespace
 
 class TestDocking : public QObject
 {
     Q_OBJECT
 
+    FakeSpeechCharacter spk;
+    FakeMediaPlayer mp1;
+    FakeMediaPlayer mp2;
+    FakeMediaPlayer mp3;
+    std::unique_ptr<frmMain> w;
+    frmSetup* s = nullptr;
+
+    // The playlist window's corner relative to the player's, in pixels.
+    void placeSetup(QPoint offset) { s->move(w->frameGeometry().topLeft() + offset); }
+    QPoint belowPlayer() const
+    {
+        const QRect f = w->frameGeometry();
+        return {f.left(), f.top() + f.height()};
+    }
+
 private Q_SLOTS:
+    void init()
+    {
+        w = std::make_unique<frmMain>(spk, mp1, mp2, mp3);
+        w->startup();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        s = w->setupWindow();
+        QVERIFY(s);
+        // The settings window's first place.
+        s->move(twips(1140), twips(2520));
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        s = nullptr;
+        const QList<QTimer*> polls = findChildren<QTimer*>(u"modalPoll"_s);
+        qDeleteAll(polls);
+        QVERIFY(polls.isEmpty());
+    }
+
     // The player at its first place, 6300 wide and 1200 high outside.
     void place_data()
     {
@@ -52,7 +121,162 @@ private Q_SLOTS:
         QVERIFY(!Docking::place(player, dockedCorner).docked);
         QVERIFY(Docking::place(QRect(0, 0, 6300, 1999), QPoint(0, 1999)).docked);
     }
+
+    void toggleOnSlidesOpenBelowPlayer()
+    {
+        QVERIFY(!w->tmrTrackPLWin->isActive());
+        HeightLog log(s);
+        QElapsedTimer since;
+        since.start();
+        w->chkPL->click();
+        QVERIFY(since.elapsed() > 40);
+        QCOMPARE(log.heights.mid(log.heights.indexOf(twips(1000))),
+                 (QList<int>{twips(1000), twips(2000), twips(3000), twips(3550)}));
+        QCOMPARE(s->frameGeometry().height(), twips(3550));
+        QCOMPARE(s->pos(), belowPlayer());
+        QVERIFY(s->isVisible());
+        QVERIFY(s->PLOnly);
+        QCOMPARE(s->borderStyle(), 4);
+        QTRY_COMPARE(QApplication::activeWindow(), w.get());
+        QVERIFY(w->tmrTrackPLWin->isActive());
+        w->trackPLWin();
+        QCOMPARE(s->windowTitle(), u"   Playlist"_s);
+    }
+
+    void toggleOnFarAwayShowsAtOnce()
+    {
+        const QPoint far = w->frameGeometry().topLeft() + QPoint(134, 0);
+        s->move(far);
+        HeightLog log(s);
+        w->chkPL->click();
+        QVERIFY(!log.heights.contains(twips(1000)));
+        QCOMPARE(s->frameGeometry().height(), twips(3550));
+        QCOMPARE(s->pos(), far);
+        QVERIFY(s->isVisible());
+        QTRY_COMPARE(s->windowTitle(), u"   Playlist Window"_s);
+        QCOMPARE(s->pos(), far);
+    }
+
+    // 133 pixels are 1995 twips, 134 pixels 2010.
+    void dockingCheck_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("docked");
+
+        QTest::newRow("133 right") << QPoint(133, 0) << true;
+        QTest::newRow("134 right") << QPoint(134, 0) << false;
+        QTest::newRow("133 left") << QPoint(-133, 0) << true;
+        QTest::newRow("134 left") << QPoint(-134, 0) << false;
+        QTest::newRow("133 below") << QPoint(0, 133) << true;
+        QTest::newRow("134 below") << QPoint(0, 134) << false;
+        QTest::newRow("133 above") << QPoint(0, -133) << true;
+        QTest::newRow("134 above") << QPoint(0, -134) << false;
+        QTest::newRow("far on both") << QPoint(400, 300) << false;
+    }
+
+    void dockingCheck()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(bool, docked);
+
+        w->chkPL->click();
+        placeSetup(offset);
+        const QPoint corner = s->pos();
+        w->trackPLWin();
+        QCOMPARE(s->windowTitle(), docked ? u"   Playlist"_s : u"   Playlist Window"_s);
+        QCOMPARE(s->pos(), docked ? belowPlayer() : corner);
+    }
+
+    void followsMovedPlayer()
+    {
+        w->chkPL->click();
+        w->move(w->pos() + QPoint(60, 40));
+        QTRY_COMPARE(s->pos(), belowPlayer());
+        QCOMPARE(s->windowTitle(), u"   Playlist"_s);
+
+        // A floating window is caught again once the player comes near it.
+        placeSetup(QPoint(300, 0));
+        QTRY_COMPARE(s->windowTitle(), u"   Playlist Window"_s);
+        w->move(s->pos() - QPoint(100, 100));
+        QTRY_COMPARE(s->pos(), belowPlayer());
+        QCOMPARE(s->windowTitle(), u"   Playlist"_s);
+    }
+
+    void toggleOffAndOnAgain()
+    {
+        w->chkPL->click();
+        w->chkPL->click();
+        QVERIFY(!w->chkPL->isChecked());
+        QVERIFY(!s->isVisible());
+        QVERIFY(!s->PLOnly);
+        QVERIFY(!w->tmrTrackPLWin->isActive());
+        w->chkPL->click();
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->pos(), belowPlayer());
+        QCOMPARE(s->frameGeometry().height(), twips(3550));
+    }
+
+    void settingTheToggleRunsItsHandler()
+    {
+        w->setPlToggle(true);
+        QVERIFY(w->plToggle());
+        QVERIFY(s->isVisible());
+        HeightLog log(s);
+        // The same value again is no change, so nothing runs.
+        w->setPlToggle(true);
+        QVERIFY(log.heights.isEmpty());
+        w->setPlToggle(false);
+        QVERIFY(!s->isVisible());
+        QVERIFY(!s->PLOnly);
+    }
+
+    void switchedOffDuringTheSlide()
+    {
+        QTimer::singleShot(15, w->chkPL, &QPushButton::click);
+        w->chkPL->click();
+        QVERIFY(!w->chkPL->isChecked());
+        QVERIFY(!s->isVisible());
+        QVERIFY(!s->PLOnly);
+    }
+
+    void pausedWhileSettingsDialogOpen()
+    {
+        w->chkPL->click();
+        const QPoint docked = s->pos();
+        QString captionInside;
+        QPoint placeInside;
+        bool movedInside = true;
+        onNextModal(this, [&](QWidget* modal) {
+            QCOMPARE(modal, s);
+            QCOMPARE(s->borderStyle(), 3);
+            captionInside = s->windowTitle();
+            placeInside = s->pos();
+            w->trackPLWin();
+            QTest::qWait(30);
+            movedInside = s->pos() != placeInside || s->windowTitle() != captionInside;
+            s->cmdOK->click();
+        });
+        w->cmdSet->click();
+        QCOMPARE(captionInside, u"Settings"_s);
+        QVERIFY(!movedInside);
+        QVERIFY(w->chkPL->isChecked());
+        QVERIFY(s->PLOnly);
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->pos(), docked);
+        QCOMPARE(s->frameGeometry().height(), twips(3600));
+        QVERIFY(w->tmrTrackPLWin->isActive());
+    }
+
+    void escInDockedWindowReleasesToggle()
+    {
+        w->chkPL->click();
+        QTest::keyClick(s, Qt::Key_Escape);
+        QVERIFY(!w->chkPL->isChecked());
+        QVERIFY(!s->isVisible());
+        QVERIFY(!s->PLOnly);
+        QVERIFY(!w->tmrTrackPLWin->isActive());
+    }
 };
 
-QTEST_GUILESS_MAIN(TestDocking)
+QTEST_MAIN(TestDocking)
 #include "tst_docking.moc"

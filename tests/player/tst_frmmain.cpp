@@ -1,0 +1,473 @@
+#include "FakeMediaPlayer.h"
+#include "FakeSpeechCharacter.h"
+#include "ModalWindows.h"
+
+#include "platform/Twips.h"
+#include "player/frmMain.h"
+#include "settings/frmSetup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The real player tells its length through the Qt property Duration.
+class LengthPlayer : public QObject, public FakeMediaPlayer
+{
+    Q_OBJECT
+    Q_PROPERTY(double Duration MEMBER duration)
+
+public:
+    double duration = 0;
+};
+
+struct MessageSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Records and closes the next message box.
+void captureNextMessage(QObject* owner, MessageSeen& seen)
+{
+    onNextModal(owner, [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, double x, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    const QPointF at(x, 5);
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+QAction* menuAction(frmMain& w, const QString& text)
+{
+    for (QAction* a : w.windowMenu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+    FakeSpeechCharacter spk;
+    LengthPlayer mp1;
+    FakeMediaPlayer mp2;
+    FakeMediaPlayer mp3;
+    std::unique_ptr<frmMain> w;
+
+    QWidget* control(const QString& name) const
+    {
+        const QHash<QString, QWidget*> controls{
+            {u"cmdPlay"_s, w->cmdPlay}, {u"cmdPause"_s, w->cmdPause}, {u"cmdStop"_s, w->cmdStop},
+            {u"cmdPrev"_s, w->cmdPrev}, {u"cmdNext"_s, w->cmdNext},   {u"imgVFD"_s, w->imgVFD},
+            {u"lblFile"_s, w->lblFile}, {u"cmdExit"_s, w->cmdExit},   {u"chkPL"_s, w->chkPL},
+            {u"cmdSet"_s, w->cmdSet},   {u"Shape1"_s, w->Shape1},
+        };
+        return controls.value(name);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        spk = FakeSpeechCharacter();
+        mp1.log.clear();
+        mp1.state = IMediaPlayer::Stopped;
+        mp1.position = 0;
+        mp1.duration = 0;
+        w = std::make_unique<frmMain>(spk, mp1, mp2, mp3);
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        // A modal window that a test waited for did not open.
+        const QList<QTimer*> polls = findChildren<QTimer*>(u"modalPoll"_s);
+        qDeleteAll(polls);
+        QVERIFY(polls.isEmpty());
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("text");
+
+        const auto row = [](const char* name, int l, int t, int wd, int h, const QString& tip,
+                            const QString& text) {
+            QTest::newRow(name) << QString::fromLatin1(name)
+                                << QRect(twips(l), twips(t), twips(wd), twips(h)) << tip << text;
+        };
+        row("cmdPlay", 90, 60, 375, 375, u"Play"_s, {});
+        row("cmdPause", 450, 60, 375, 375, u"Pause"_s, u"II"_s);
+        row("cmdStop", 810, 60, 375, 375, u"Stop"_s, {});
+        row("cmdPrev", 1290, 60, 375, 375, u"Previous Track"_s, {});
+        row("cmdNext", 1650, 60, 375, 375, u"Next Track"_s, {});
+        row("imgVFD", 2130, 60, 2895, 375, {}, {});
+        row("lblFile", 2190, 135, 2835, 255, u"Currently played file"_s, u"Vandrel 1.1.0"_s);
+        row("cmdExit", 5040, 10000, 375, 315, {}, u"x"_s);
+        row("chkPL", 5080, 60, 560, 375, u"Show/Hide the Playlist window"_s, u"PL"_s);
+        row("cmdSet", 5630, 60, 560, 375, u"Open Setup"_s, u"Set"_s);
+        row("Shape1", -380, 510, 495, 375, {}, {});
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, text);
+
+        QWidget* c = control(name);
+        QVERIFY(c);
+        QCOMPARE(c->geometry(), place);
+        QCOMPARE(c->toolTip(), toolTip);
+        if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+            QCOMPARE(button->text(), text);
+            // Buttons without a caption carry the style's media symbol.
+            QCOMPARE(button->icon().isNull(), !text.isEmpty());
+        } else if (auto* label = qobject_cast<QLabel*>(c); label && label->pixmap().isNull()) {
+            QCOMPARE(label->text(), text);
+        }
+    }
+
+    void window()
+    {
+        QCOMPARE(w->windowTitle(), u"Vandrel"_s);
+        QCOMPARE(w->size(), QSize(420, 55));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w->pos(), QPoint(twips(1140), twips(1320)));
+        QCOMPARE(w->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(w->autoFillBackground());
+        QVERIFY(w->chkPL->isCheckable());
+        QVERIFY(!w->chkPL->isChecked());
+        for (QPushButton* b : {w->cmdPause, w->chkPL, w->cmdSet})
+            QVERIFY(b->font().bold());
+        // Below the client area: never seen, yet Esc reaches it.
+        QVERIFY(w->cmdExit->geometry().top() >= w->height());
+    }
+
+    void display()
+    {
+        QLabel* l = w->lblFile;
+        QCOMPARE(l->font().family(), u"Courier New"_s);
+        QCOMPARE(l->font().pointSizeF(), 9.0);
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        QCOMPARE(l->alignment(), Qt::AlignCenter);
+        QVERIFY(!l->autoFillBackground());
+        // Above the panel, so the panel shows through.
+        const QObjectList order = w->children();
+        QVERIFY(order.indexOf(l) > order.indexOf(w->imgVFD));
+
+        w->setDisplayText(u"1. Rock & Roll"_s);
+        QCOMPARE(l->text(), u"1. Rock & Roll"_s);
+        QCOMPARE(l->textFormat(), Qt::PlainText);
+
+        const QImage panel = w->imgVFD->pixmap().toImage();
+        QCOMPARE(panel.size(), QSize(193, 25));
+        const QColor edge = panel.pixelColor(96, 0);
+        const QColor body = panel.pixelColor(96, 15);
+        QVERIFY(edge.lightness() > body.lightness());
+        QVERIFY(body.green() > body.red() && body.blue() > body.red());
+
+        QCOMPARE(l->cursor().shape(), Qt::ArrowCursor);
+        w->setScrollPointer();
+        QCOMPARE(l->cursor().shape(), Qt::SizeHorCursor);
+    }
+
+    void startup()
+    {
+        w->i = 4;
+        w->RefTime = 1;
+        w->startup();
+        QCOMPARE(spk.log, (QStringList{u"Load C:\\Windows\\msagent\\chars\\merlin.acs"_s,
+                                       u"Height 0"_s, u"Width 0"_s, u"Left -1000"_s, u"Top -1000"_s,
+                                       u"Show"_s, u"StopAll"_s}));
+        QCOMPARE(w->ag, u"C:\\Windows\\msagent\\chars\\merlin.acs"_s);
+        QCOMPARE(w->i, -1);
+        QCOMPARE(w->RefTime, 0.2);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->setupWindow());
+        QVERIFY(!w->setupWindow()->isVisible());
+
+        QStringList items;
+        for (QAction* a : w->windowMenu()->actions())
+            items << (a->isSeparator() ? u"-"_s : a->text());
+        QCOMPARE(items, (QStringList{u"Minimize"_s, u"Close"_s, u"-"_s, u"Show Setup"_s, u"-"_s,
+                                     u"About Vandrel..."_s}));
+    }
+
+    void startupWithoutCharacter()
+    {
+        spk.loadable = false;
+        w->startup();
+        QVERIFY(w->isVisible());
+        QCOMPARE(spk.log.size(), 7);
+    }
+
+    void startupCaption()
+    {
+        QElapsedTimer since;
+        since.start();
+        QCOMPARE(w->lblFile->text(), u"Vandrel 1.1.0"_s);
+        w->startup();
+        // What the display shows at the 2 s mark is replaced once.
+        w->setDisplayText(u"1. Early"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(w->lblFile->text(), u"(no file loaded)"_s, 4000);
+        QVERIFY(since.elapsed() >= 1900);
+        QVERIFY(!w->tmrStartup->isActive());
+        w->setDisplayText(u"1. Later"_s);
+        QTest::qWait(2300);
+        QCOMPARE(w->lblFile->text(), u"1. Later"_s);
+    }
+
+    void aboutbox()
+    {
+        w->startup();
+        MessageSeen seen;
+        captureNextMessage(this, seen);
+        w->windowCommand(1010);
+        QCOMPARE(seen.title, u"About Vandrel 1.1.0"_s);
+        const QStringList lines = seen.text.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].contains(u"Vandrel developers"_s));
+        QVERIFY(lines[1].isEmpty());
+        QVERIFY(lines[2].contains(u"latest version"_s));
+        QVERIFY(lines[2].contains(u"https://vandrel.example.org"_s));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    void menuCommands()
+    {
+        w->startup();
+        MessageSeen seen;
+        captureNextMessage(this, seen);
+        menuAction(*w, u"About Vandrel..."_s)->trigger();
+        QCOMPARE(seen.title, u"About Vandrel 1.1.0"_s);
+
+        QSignalSpy set(w->cmdSet, &QPushButton::clicked);
+        // The Set command waits in its dialog until the dialog is hidden.
+        QString dialogTitle;
+        onNextModal(this, [&](QWidget* modal) {
+            QCOMPARE(modal, w->setupWindow());
+            dialogTitle = modal->windowTitle();
+            w->setupWindow()->cmdCancel->click();
+        });
+        menuAction(*w, u"Show Setup"_s)->trigger();
+        QCOMPARE(set.size(), 1);
+        QCOMPARE(dialogTitle, u"Settings"_s);
+        QVERIFY(!w->setupWindow()->isVisible());
+
+        // Other commands go to the previous procedure, which knows Minimize.
+        menuAction(*w, u"Minimize"_s)->trigger();
+        QVERIFY(w->isMinimized());
+        QCOMPARE(w->windowCommand(1234), 0);
+    }
+
+    void menuOpensOnBackgroundOnly_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("opens");
+
+        QTest::newRow("right-click between buttons and display")
+            << int(QContextMenuEvent::Mouse) << QPoint(138, 10) << true;
+        QTest::newRow("right-click on the display")
+            << int(QContextMenuEvent::Mouse) << QPoint(200, 15) << false;
+        QTest::newRow("right-click on a button")
+            << int(QContextMenuEvent::Mouse) << QPoint(10, 10) << false;
+        QTest::newRow("Menu key") << int(QContextMenuEvent::Keyboard) << QPoint(10, 10) << true;
+    }
+
+    void menuOpensOnBackgroundOnly()
+    {
+        QFETCH(int, reason);
+        QFETCH(QPoint, at);
+        QFETCH(bool, opens);
+
+        w->startup();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QWidget* target = w->childAt(at) ? w->childAt(at) : w.get();
+        QContextMenuEvent e(QContextMenuEvent::Reason(reason), target->mapFrom(w.get(), at),
+                            w->mapToGlobal(at));
+        QCoreApplication::sendEvent(target, &e);
+        QCOMPARE(w->windowMenu()->isVisible(), opens);
+        w->windowMenu()->hide();
+    }
+
+    void fileError()
+    {
+        MessageSeen seen;
+        captureNextMessage(this, seen);
+        w->showFileError(u"/music/a & b.mp3"_s);
+        QCOMPARE(seen.title, u"File not found"_s);
+        QCOMPARE(seen.text, u"The File\n\n\"/music/a & b.mp3\"\n\ncould not be found. Please make "
+                            "sure that all M3U playlists you import contain absolute paths."_s);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    void heldByModalOpenedLater()
+    {
+        w->sequenceStarted();
+        QVERIFY(!w->held());
+
+        bool heldInside = false;
+        bool heldAfterRestart = true;
+        onNextModal(this, [&](QWidget* modal) {
+            heldInside = w->held();
+            // A sequence started from inside the dialog runs while the dialog stays open.
+            w->sequenceStarted();
+            heldAfterRestart = w->held();
+            modal->close();
+        });
+        QDialog dialog(w.get());
+        dialog.exec();
+        QVERIFY(heldInside);
+        QVERIFY(!heldAfterRestart);
+        QVERIFY(!w->held());
+    }
+
+    void noAudioOutputToldOnce()
+    {
+        w->startup();
+        w->noAudioOutput();
+        w->noAudioOutput();
+        QList<QMessageBox*> boxes;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+                boxes << box;
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0]->text().contains(u"No audio output"_s));
+        // Playback is not held by it.
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        w->sequenceStarted();
+        QVERIFY(!w->held());
+        boxes[0]->close();
+    }
+
+    void displayDrag()
+    {
+        w->TextToShow = u"abcdefghijklmnopqrstuvwxyz0123"_s;
+        w->c = 5;
+        sendMouse(w->lblFile, QEvent::MouseButtonPress, 10, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(w->si);
+        QCOMPARE(w->RefTime, 0.01);
+        QCOMPARE(w->OldC, 5);
+        QCOMPARE(w->OldX, 10);
+        sendMouse(w->lblFile, QEvent::MouseMove, 160, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(w->c, 4);
+        sendMouse(w->lblFile, QEvent::MouseMove, 910, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(w->c, 29);
+        sendMouse(w->lblFile, QEvent::MouseButtonRelease, 910, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!w->si);
+        QCOMPARE(w->RefTime, 0.2);
+
+        // The right button holds the text without dragging it.
+        sendMouse(w->lblFile, QEvent::MouseButtonPress, 10, Qt::RightButton, Qt::RightButton);
+        QVERIFY(w->si);
+        sendMouse(w->lblFile, QEvent::MouseMove, 400, Qt::NoButton, Qt::RightButton);
+        QCOMPARE(w->c, 29);
+        sendMouse(w->lblFile, QEvent::MouseButtonRelease, 400, Qt::RightButton, Qt::NoButton);
+        QVERIFY(!w->si);
+    }
+
+    void positionBar()
+    {
+        QSlider* bar = w->positionBar;
+        QCOMPARE(bar->toolTip(), u"Positioning bar"_s);
+        QCOMPARE(bar->geometry().top(), twips(510));
+        QCOMPARE(bar->geometry().left(), twips(70));
+        QCOMPARE(bar->geometry().bottom(), w->height() - 1);
+
+        // Nothing plays: no refresh runs.
+        w->watchPosition();
+        QVERIFY(!w->tmrPosition->isActive());
+
+        mp1.duration = 120;
+        mp1.position = 30;
+        mp1.state = IMediaPlayer::Playing;
+        w->setDisplayText(u"1. Song"_s);
+        QVERIFY(w->tmrPosition->isActive());
+        QCOMPARE(bar->maximum(), 120000);
+        QCOMPARE(bar->value(), 30000);
+        mp1.position = 31.5;
+        QTRY_COMPARE(bar->value(), 31500);
+        QVERIFY(!mp1.log.join(u' ').contains(u"CurrentPosition"_s));
+
+        // Dragging seeks once, when the thumb is let go.
+        bar->setSliderDown(true);
+        bar->setValue(60000);
+        QVERIFY(!mp1.log.join(u' ').contains(u"CurrentPosition"_s));
+        bar->setSliderDown(false);
+        QCOMPARE(mp1.log.last(), u"CurrentPosition=60"_s);
+
+        // A click beside the thumb seeks as well.
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QVERIFY(mp1.log.last().startsWith(u"CurrentPosition=6"_s));
+
+        mp1.state = IMediaPlayer::Stopped;
+        mp1.position = 0;
+        QTRY_VERIFY(!w->tmrPosition->isActive());
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void transportStartsPositionRefresh()
+    {
+        mp1.duration = 10;
+        connect(w->cmdPause, &QPushButton::clicked, this,
+                [this] { mp1.state = IMediaPlayer::Playing; });
+        w->cmdPause->click();
+        QTRY_VERIFY(w->tmrPosition->isActive());
+        mp1.state = IMediaPlayer::Paused;
+        QTRY_VERIFY(!w->tmrPosition->isActive());
+    }
+
+    void publicOperations()
+    {
+        QSignalSpy play(w->cmdPlay, &QPushButton::clicked);
+        w->ClickPlay();
+        QCOMPARE(play.size(), 1);
+        QCOMPARE(w->currentIndex(), -1);
+        w->i = 3;
+        QCOMPARE(w->currentIndex(), 3);
+        QCOMPARE(w->playerWidget(), w.get());
+        QCOMPARE(w->playerFrame(), w->frameGeometry());
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
