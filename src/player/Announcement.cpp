@@ -74,3 +74,20 @@ void AnnounceTrack(PlayerState& state, const IMediaPlayer& mp1, ISpeechCharacter
     }
     spk.Speak(phraseFromNames(mp1, playlist, values, state.i));
 }
+
+Announcement::TrackNames announcedNames(const PlayerState& state, const IMediaPlayer& mp1,
+                                        const IPlaylist& playlist)
+{
+    if (!state.DisableID3) {
+        bool ok = true;
+        const QString author = mp1.GetMediaInfoString(9, &ok);
+        if (ok && !author.isEmpty())
+            return {author, mp1.GetMediaInfoString(8)};
+    }
+    const QString name = playlist.name(state.i);
+    const QString a = artist(name);
+    const QString t = title(name);
+    if (!a.isEmpty() && !t.isEmpty())
+        return {a, t};
+    return {{}, friendly(mp1.FileName())};
+}

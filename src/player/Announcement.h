@@ -18,7 +18,18 @@ QString tagPhrase(const QString& txt1, const QString& author, const QString& txt
 QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2);
 QString fileNamePhrase(const QString& txt1, const QString& path);
 
+struct TrackNames
+{
+    QString artist;
+    QString title;
+};
+
 } // namespace Announcement
+
+// Artist and title of entry i as the announcement finds them: from the tags while they are
+// read, else from the display name, else the file name as the title.
+Announcement::TrackNames announcedNames(const PlayerState& state, const IMediaPlayer& mp1,
+                                        const IPlaylist& playlist);
 
 // Queues the announcement of entry i. The first failure while tags are read switches tag
 // reading off for the rest of the run; with tags off, a failure only skips the announcement.

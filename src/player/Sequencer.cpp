@@ -94,6 +94,7 @@ SequenceTask Sequencer::run()
         if (s.i >= m_playlist->count() - 1) {
             m_display.setDisplayText(u"(stopped)"_qs);
             s.i = -1;
+            trackChanged();
             co_return;
         }
         ++s.i;
@@ -113,6 +114,7 @@ SequenceTask Sequencer::run()
                 co_return;
         }
         m_mp1.setVolume(FadeUp::loweredVolume(gain()));
+        trackChanged();
 
         do {
             s.c = 1;
@@ -171,6 +173,12 @@ void Sequencer::wake(unsigned generation)
         return;
     }
     std::exchange(m_parked, {}).resume();
+}
+
+void Sequencer::trackChanged()
+{
+    if (m_trackObserver)
+        m_trackObserver();
 }
 
 void Sequencer::refresh()

@@ -3,6 +3,7 @@
 #include "player/SequenceTask.h"
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 
 class IClock;
@@ -37,6 +38,9 @@ public:
 
     void Play();
 
+    // Told when a track has started and when the list has run out.
+    void setTrackObserver(std::function<void()> observer) { m_trackObserver = std::move(observer); }
+
     // Sequences whose frames are alive: 0 or 1 outside a start request.
     int liveSequences() const { return m_live; }
 
@@ -49,6 +53,7 @@ private:
     void park(std::coroutine_handle<> h, double seconds);
     void arm(double seconds);
     void wake(unsigned generation);
+    void trackChanged();
     void refresh();
     void scrollStep();
     void rebuildText();
@@ -63,6 +68,7 @@ private:
     IClock& m_clock;
     IPlaylist* m_playlist = nullptr;
     ISettingsValues* m_values = nullptr;
+    std::function<void()> m_trackObserver;
 
     unsigned m_generation = 0;
     std::coroutine_handle<> m_parked;

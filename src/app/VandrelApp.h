@@ -1,0 +1,63 @@
+#pragma once
+
+#include "desktop/IPlaybackControl.h"
+#include "platform/MediaPlayer.h"
+#include "platform/QtClock.h"
+#include "platform/SpeechCharacter.h"
+#include "player/Sequencer.h"
+#include "player/Transport.h"
+#include "player/frmMain.h"
+
+#include <QObject>
+
+#include <memory>
+
+class MprisService;
+class PlaylistDrop;
+class frmSetup;
+
+// The composition root: creates the media players, the speech character and the windows, and
+// wires the buttons to the playback commands. Tests and benchmarks build the same program by
+// naming an audio sink of their own.
+class VandrelApp : public QObject, public IPlaybackControl
+{
+    Q_OBJECT
+
+public:
+    // audioSink: a GStreamer description of the output, empty for the desktop's default.
+    explicit VandrelApp(const QString& audioSink = {}, QObject* parent = nullptr);
+    ~VandrelApp() override;
+
+    // Runs the player window's start-up, which shows it, and offers the desktop's media controls.
+    void start();
+
+    frmMain& window() { return m_main; }
+    frmSetup* setupWindow() const { return m_main.setupWindow(); }
+    Sequencer& sequencer() { return m_sequencer; }
+    Transport& transport() { return m_transport; }
+
+    // IPlaybackControl
+    void play() override;
+    void pause() override;
+    void playPause() override;
+    void stop() override;
+    void next() override;
+    void previous() override;
+    int playState() const override;
+    Track currentTrack() const override;
+
+private:
+    void attachSetup(frmSetup* setup);
+    void changed();
+
+    QtClock m_clock;
+    MediaPlayer m_mp1;
+    MediaPlayer m_mp2;
+    MediaPlayer m_mp3;
+    SpeechCharacter m_spk;
+    frmMain m_main;
+    Sequencer m_sequencer;
+    Transport m_transport;
+    std::unique_ptr<MprisService> m_mpris;
+    std::unique_ptr<PlaylistDrop> m_drop;
+};
