@@ -32,9 +32,13 @@ namespace TextFile {
 
 ReadResult read(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return {false, {}, tr("It is a folder, not a file.")};
+    // A device or a pipe could be read without end.
+    if (info.exists() && !info.isFile())
+        return {false, {}, tr("It is not a regular file.")};
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {false, {}, file.errorString()};
     if (file.size() > maxSize)

@@ -71,7 +71,7 @@ bool PlaylistFileCommands::loadPlaylist()
     const TextFile::ReadResult file = TextFile::read(fileName);
     if (!file.ok) {
         m_messages.warning(tr("Load Playlist"),
-                           tr("The playlist\n\n\"%1\"\n\ncould not be read. %2\n\n"
+                           tr("The playlist\n\n\"%1\"\n\ncould not be read: %2\n\n"
                               "The playlist was not changed.")
                                .arg(QDir::toNativeSeparators(fileName), file.error));
         return false;

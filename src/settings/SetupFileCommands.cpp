@@ -103,7 +103,7 @@ bool SetupFileCommands::loadSetup()
     const TextFile::ReadResult file = TextFile::read(fileName);
     if (!file.ok) {
         m_messages.warning(tr("Load Setup"),
-                           tr("The setup file\n\n\"%1\"\n\ncould not be read. %2\n\n"
+                           tr("The setup file\n\n\"%1\"\n\ncould not be read: %2\n\n"
                               "Nothing was changed.")
                                .arg(shownName, file.error));
         return false;

@@ -152,6 +152,17 @@ private Q_SLOTS:
         verifyFailedUnchanged(m_dialogs.answer);
     }
 
+    void loadOfADeviceChangesNothing()
+    {
+#ifdef Q_OS_UNIX
+        m_dialogs.answer = u"/dev/zero"_s;
+        QVERIFY(!load());
+        verifyFailedUnchanged(m_dialogs.answer);
+#else
+        QSKIP("no device files here");
+#endif
+    }
+
     void saveIntoAMissingFolderChangesNothing()
     {
         // A file where the folder should be: no permission setting stops root, this does.
