@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-PlaylistDrop::PlaylistDrop(QListWidget& list, Append append)
-    : QObject(&list), m_list(list), m_viewport(list.viewport()), m_append(std::move(append))
+PlaylistDrop::PlaylistDrop(QListWidget& list, Append append, QObject* parent)
+    : QObject(parent), m_list(list), m_viewport(list.viewport()), m_append(std::move(append))
 {
     m_list.setAcceptDrops(true);
     m_viewport->setAcceptDrops(true);

@@ -23,8 +23,8 @@ public:
     // Returns how many of the entries were appended.
     using Append = std::function<int(const QList<PlaylistEntry>&)>;
 
-    // Installs itself on the list's viewport and lives as long as the list.
-    PlaylistDrop(QListWidget& list, Append append);
+    // Installs itself on the list's viewport; it must not outlive the list.
+    PlaylistDrop(QListWidget& list, Append append, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -184,7 +184,7 @@ void TestPlaylistDrop::dragOfLocalFilesIsCopied()
 {
     QListWidget list;
     QList<PlaylistEntry> appended;
-    new PlaylistDrop(list, [&](const QList<PlaylistEntry>& entries) {
+    const PlaylistDrop filter(list, [&](const QList<PlaylistEntry>& entries) {
         appended << entries;
         return int(entries.size());
     });
@@ -212,7 +212,8 @@ void TestPlaylistDrop::dragOfLocalFilesIsCopied()
 void TestPlaylistDrop::dragWithoutLocalFilesIsLeftAlone()
 {
     QListWidget list;
-    new PlaylistDrop(list, [](const QList<PlaylistEntry>& entries) { return int(entries.size()); });
+    const PlaylistDrop filter(
+        list, [](const QList<PlaylistEntry>& entries) { return int(entries.size()); });
 
     const auto data = uriList({QUrl(u"https://example.org/x.mp3"_s)});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -237,7 +238,7 @@ void TestPlaylistDrop::dropRespectsWhatWasAppended()
 
     QListWidget list;
     int calls = 0;
-    new PlaylistDrop(list, [&](const QList<PlaylistEntry>&) {
+    const PlaylistDrop filter(list, [&](const QList<PlaylistEntry>&) {
         ++calls;
         return taken;
     });
@@ -250,7 +251,7 @@ void TestPlaylistDrop::dropWithoutAudioAsksNothing()
 {
     QListWidget list;
     int calls = 0;
-    new PlaylistDrop(list, [&](const QList<PlaylistEntry>& entries) {
+    const PlaylistDrop filter(list, [&](const QList<PlaylistEntry>& entries) {
         ++calls;
         return int(entries.size());
     });
