@@ -311,18 +311,17 @@ void frmSetup::Set()
     PLOnly = false;
     FullSet();
 
-    setWindowModality(Qt::ApplicationModal);
     winId();
     if (QWidget* owner = m_player.playerWidget())
         windowHandle()->setTransientParent(owner->window()->windowHandle());
-    // Returns as soon as OK, Cancel or Esc has hidden the window.
+    // exec() makes the window application modal until it returns, which it does as soon as
+    // OK, Cancel or Esc has hidden the window.
     exec();
-    setWindowModality(Qt::NonModal);
 
     if (m_player.plToggle()) {
         FullSet();
         hide();
-        show();
+        showModeless();
     } else if (QWindow* handle = windowHandle()) {
         handle->setTransientParent(nullptr);
     }
@@ -341,9 +340,18 @@ void frmSetup::closeTransition()
         PLOnly = true;
         FullSet();
         hide();
-        show();
+        showModeless();
         FullSet();
     }
+}
+
+void frmSetup::showModeless()
+{
+    // Called while hidden: a shown window cannot leave its modality behind.
+    setWindowModality(Qt::NonModal);
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(nullptr);
+    show();
 }
 
 void frmSetup::reject()

@@ -149,6 +149,7 @@ protected:
 private:
     void buildControls();
     void closeTransition();
+    void showModeless();
     void setBorderStyle(int style);
     void setOuterSize(int width, int height);
     void add();

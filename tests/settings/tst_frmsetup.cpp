@@ -1,0 +1,748 @@
+#include "../playlist/FileCommandFakes.h"
+#include "FakePlayerWindow.h"
+
+#include "playlist/PlaylistRules.h"
+#include "playlist/frmBrowse.h"
+#include "settings/frmSetup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QRect tw(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+QString captionOf(const QWidget* w)
+{
+    if (const auto* b = qobject_cast<const QPushButton*>(w))
+        return b->text();
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (const auto* f = qobject_cast<const QLineEdit*>(w))
+        return f->text();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    return {};
+}
+
+QColor textColour(const QLabel* l)
+{
+    return l->palette().color(QPalette::WindowText);
+}
+
+// A player and its settings window, wired as the player window wires them.
+struct Fixture
+{
+    FakePlayerWindow player;
+    frmSetup setup{player};
+    FakeMessages messages;
+    FakeFileDialogs dialogs;
+
+    Fixture()
+    {
+        player.setup = &setup;
+        setup.setMessages(messages);
+        setup.setFileDialogs(dialogs);
+        setup.setUrlOpener([](const QUrl&) { return false; });
+    }
+
+    void fill(int n)
+    {
+        QList<PlaylistEntry> entries;
+        for (int k = 0; k < n; ++k)
+            entries.append({u"Name %1"_s.arg(k), u"/music/Name %1.mp3"_s.arg(k)});
+        setup.appendEntries(entries);
+    }
+
+    // Runs the Set command; while the dialog is open, inside() runs once and must close it.
+    void setWith(const std::function<void()>& inside)
+    {
+        QTimer::singleShot(0, &setup, inside);
+        setup.Set();
+    }
+};
+
+// Both lists, side by side, in one text.
+QString lists(const frmSetup& s)
+{
+    QStringList rows;
+    for (int k = 0; k < std::max<int>(s.lstPL->count(), s.playlist.size()); ++k)
+        rows.append(s.name(k) + u'|' + s.path(k));
+    return rows.join(u';');
+}
+
+} // namespace
+
+class TestFrmSetup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void controls_data();
+    void controls();
+    void windowInFullMode();
+    void linkLabels();
+    void valueDefaults();
+    void fullSetPlaylistOnlyTwiceEqualsOnce();
+    void playlistOnlyWidthFollowsPlayer();
+    void fullSetSelectsCurrentTrack_data();
+    void fullSetSelectsCurrentTrack();
+    void setWhileDockedThenOk();
+    void setWithoutPlaylistWindowThenCancel();
+    void setWhileFloatingThenOkReturnsToItsPlace();
+    void windowManagerCloseActsAsCancel();
+    void cancelKeepsEditedValue();
+    void escAndEnterInPlaylistWindowReleaseToggle_data();
+    void escAndEnterInPlaylistWindowReleaseToggle();
+    void defButtons_data();
+    void defButtons();
+    void remove_data();
+    void remove();
+    void clearList();
+    void sameFileTwiceGivesTwoEntries();
+    void entryLimit();
+    void entryLimitFromSetupFile();
+    void playlistInterface();
+    void doubleClickEmits();
+    void hoverColours();
+    void linkClicks();
+    void addAppendsFromBrowser();
+    void fileCommandsAreWired();
+
+private:
+    std::unique_ptr<Fixture> m_shared;
+};
+
+void TestFrmSetup::initTestCase()
+{
+    m_shared = std::make_unique<Fixture>();
+}
+
+void TestFrmSetup::controls_data()
+{
+    QTest::addColumn<QWidget*>("widget");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("enabled");
+
+    frmSetup& s = m_shared->setup;
+    const auto row = [](const char* tag, QWidget* w, const QString& caption, const QRect& place,
+                        const QString& tip, bool enabled) {
+        QTest::newRow(tag) << w << caption << place << tip << enabled;
+    };
+    row("fraPL", s.fraPL, u"Edit Playlist"_s, tw(120, 120, 5655, 3135), {}, true);
+    row("cmdAdd", s.cmdAdd, u"&Add"_s, tw(4680, 240, 855, 495),
+        u"Allows you to add one or more files."_s, true);
+    row("cmdDel", s.cmdDel, u"&Remove"_s, tw(4680, 720, 855, 495),
+        u"Removes the selected file from the playlist."_s, true);
+    row("cmdCL", s.cmdCL, u"&ClearList"_s, tw(4680, 1200, 855, 495),
+        u"Clears the whole playlist."_s, true);
+    row("cmdOpenPL", s.cmdOpenPL, u"&Load PL"_s, tw(4680, 2040, 855, 495),
+        u"Allows you to load a playlist from an M3U file (extended or simple format)."_s, true);
+    row("cmdSavePL", s.cmdSavePL, u"&Save PL"_s, tw(4680, 2520, 855, 495),
+        u"Allows you to save the playlist to an M3U file (extended format)."_s, true);
+    row("lstPL", s.lstPL, {}, tw(240, 360, 4455, 2790), {}, true);
+    row("fraTimes", s.fraTimes, u"Times and Levels"_s, tw(5880, 120, 1815, 3615), {}, true);
+    row("Label3", s.Label3, u"crossfade time (sec):"_s, tw(120, 360, 1455, 255), {}, false);
+    row("cmdCrossDef", s.cmdCrossDef, u"def."_s, tw(120, 600, 495, 255), {}, false);
+    row("txtCross", s.txtCross, u"3"_s, tw(720, 600, 855, 285), {}, false);
+    row("Label4", s.Label4, u"start next after jingle running for... (sec):"_s,
+        tw(120, 1080, 1575, 495), {}, false);
+    row("cmdStartNextDef", s.cmdStartNextDef, u"def."_s, tw(120, 1560, 495, 255), {}, false);
+    row("txtJingle", s.txtJingle, u"3"_s, tw(720, 1560, 855, 285), {}, false);
+    row("Label5", s.Label5, u"fade up time (sec):"_s, tw(120, 1920, 1455, 255), {}, true);
+    row("cmdDefFadeUpTime", s.cmdDefFadeUpTime, u"def."_s, tw(120, 2160, 495, 255),
+        u"Sets the value to its default."_s, true);
+    row("txtFadeUp", s.txtFadeUp, u"1"_s, tw(720, 2160, 855, 285), {}, true);
+    row("Label6", s.Label6, u"gain reduction while speaking (dB):"_s, tw(120, 2600, 1455, 495), {},
+        true);
+    row("cmdDefGain", s.cmdDefGain, u"def."_s, tw(120, 3120, 495, 255),
+        u"Sets the value to its default."_s, true);
+    row("txtGain", s.txtGain, u"13"_s, tw(720, 3120, 855, 285), {}, true);
+    row("fraJingles", s.fraJingles, u"Jingles to cycle through between tracks"_s,
+        tw(120, 3360, 5655, 1815), {}, false);
+    row("lstJingles", s.lstJingles, {}, tw(120, 240, 4455, 1425), {}, false);
+    row("cmdAddJingle", s.cmdAddJingle, u"A&dd"_s, tw(4680, 240, 855, 495), {}, false);
+    row("cmdDelJingle", s.cmdDelJingle, u"R&emove"_s, tw(4680, 720, 855, 495), {}, false);
+    row("cmdCLJingle", s.cmdCLJingle, u"Clea&rList"_s, tw(4680, 1200, 855, 495), {}, false);
+    row("fraText", s.fraText, u"Text to speak between tracks"_s, tw(120, 5280, 5655, 1215), {},
+        true);
+    row("txt1", s.txt1, u"Und jetzt kommt"_s, tw(120, 256, 3255, 350),
+        u"The text you enter here is spoken before the artist of the song."_s, true);
+    row("Label1", s.Label1, u"... <Artist> ..."_s, tw(3600, 350, 1695, 255), {}, true);
+    row("txt2", s.txt2, u"mit dem super Titel"_s, tw(120, 740, 3255, 350),
+        u"The text you enter here is spoken before the title of the song."_s, true);
+    row("Label2", s.Label2, u"... <Song Title> !"_s, tw(3600, 800, 1695, 255), {}, true);
+    row("cmdOK", s.cmdOK, u"&OK"_s, tw(120, 6720, 1215, 375), {}, true);
+    row("cmdSaveSet", s.cmdSaveSet, u"Sa&ve Setup..."_s, tw(2760, 6720, 1455, 375),
+        u"Allows you to save all the settings on this dialog (including the playlist)."_s, true);
+    row("cmdLoadSet", s.cmdLoadSet, u"Load Se&tup..."_s, tw(4320, 6720, 1455, 375),
+        u"Allows you to load a previously saved setup."_s, true);
+    row("cmdCancel", s.cmdCancel, u"Ca&ncel"_s, tw(1440, 10000, 1215, 375), {}, true);
+}
+
+void TestFrmSetup::controls()
+{
+    QFETCH(QWidget*, widget);
+    QFETCH(QString, caption);
+    QFETCH(QRect, place);
+    QFETCH(QString, tip);
+    QFETCH(bool, enabled);
+
+    QCOMPARE(captionOf(widget), caption);
+    QCOMPARE(widget->geometry(), place);
+    QCOMPARE(widget->toolTip(), tip);
+    QCOMPARE(widget->isEnabled(), enabled);
+}
+
+void TestFrmSetup::windowInFullMode()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    QVERIFY(!s.isVisible());
+    QCOMPARE(s.windowTitle(), u"Settings"_s);
+    QCOMPARE(s.borderStyle(), 3);
+    QCOMPARE(s.frameGeometry().size(), QSize(twips(7935), twips(7630)));
+    QVERIFY(!(s.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(s.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QVERIFY(s.cmdOK->isDefault());
+    QVERIFY(s.Label1->font().bold());
+    QVERIFY(s.Label2->font().bold());
+    QVERIFY(s.jingles->isHidden());
+    QCOMPARE(s.lstJingles->count(), 1);
+    QCOMPARE(s.lstJingles->item(0)->text(),
+             u"These options are reserved for future versions of Vandrel."_s);
+    // The Cancel button lies below the window's lower edge.
+    QVERIFY(s.cmdCancel->y() >= s.height());
+    QVERIFY(!s.PLOnly);
+    QVERIFY(s.Pfad.isEmpty());
+    QCOMPARE(s.count(), 0);
+}
+
+void TestFrmSetup::linkLabels()
+{
+    frmSetup& s = m_shared->setup;
+    QCOMPARE(s.lblLogo1->pos(), QPoint(twips(5880), twips(3840)));
+    QCOMPARE(s.lblLogo2->pos(), QPoint(twips(6480), twips(4005)));
+    QCOMPARE(s.lblCredit1->pos(), QPoint(twips(6000), twips(4440)));
+    QCOMPARE(s.lblCredit2->pos(), QPoint(twips(6330), twips(4635)));
+    QCOMPARE(s.lblWeb->pos(), QPoint(twips(6000), twips(6840)));
+    QCOMPARE(s.lblLogo1->text() + s.lblLogo2->text(), u"Vandrel"_s);
+    QCOMPARE(s.lblWeb->text(), frmSetup::webAddress());
+
+    QCOMPARE(textColour(s.lblLogo1), QColor(128, 128, 128));
+    QCOMPARE(s.lblLogo1->font().family(), u"Trebuchet MS"_s);
+    QCOMPARE(s.lblLogo1->font().pointSizeF(), 15.75);
+    QVERIFY(s.lblLogo1->font().italic());
+    QCOMPARE(textColour(s.lblLogo2), QColor(64, 64, 64));
+    QCOMPARE(s.lblLogo2->font().family(), u"Verdana"_s);
+    QCOMPARE(s.lblLogo2->font().pointSizeF(), 18.0);
+    QVERIFY(s.lblLogo2->font().bold());
+    for (const QLabel* credit : {s.lblCredit1, s.lblCredit2}) {
+        QCOMPARE(textColour(credit), QColor(Qt::black));
+        QCOMPARE(credit->font().family(), u"Arial Narrow"_s);
+        QCOMPARE(credit->font().pointSizeF(), 8.25);
+        QCOMPARE(credit->toolTip(), u"About..."_s);
+        QCOMPARE(credit->cursor().shape(), Qt::PointingHandCursor);
+    }
+    QCOMPARE(textColour(s.lblWeb), QColor(0, 0, 128));
+    QCOMPARE(s.lblWeb->font().family(), u"MS Sans Serif"_s);
+    QVERIFY(s.lblWeb->font().underline());
+    QCOMPARE(s.lblWeb->toolTip(), u"Visit my website"_s);
+    QCOMPARE(s.lblWeb->cursor().shape(), Qt::PointingHandCursor);
+    // Sized to their text.
+    for (const QLabel* l : {s.lblLogo1, s.lblLogo2, s.lblCredit1, s.lblCredit2, s.lblWeb})
+        QCOMPARE(l->size(), l->sizeHint());
+}
+
+void TestFrmSetup::valueDefaults()
+{
+    Fixture f;
+    QCOMPARE(f.setup.gainText(), u"13"_s);
+    QCOMPARE(f.setup.fadeUpText(), u"1"_s);
+    QCOMPARE(f.setup.phrase1(), u"Und jetzt kommt"_s);
+    QCOMPARE(f.setup.phrase2(), u"mit dem super Titel"_s);
+    QCOMPARE(f.setup.valueText(ValueField::Cross), u"3"_s);
+    QCOMPARE(f.setup.valueText(ValueField::Jingle), u"3"_s);
+    f.setup.setValueText(ValueField::Text2, u" mit "_s);
+    QCOMPARE(f.setup.phrase2(), u" mit "_s);
+    f.setup.setBrowseFolder(u"/music/"_s);
+    QCOMPARE(f.setup.browseFolder(), u"/music/"_s);
+    QCOMPARE(f.setup.Pfad, u"/music/"_s);
+}
+
+void TestFrmSetup::fullSetPlaylistOnlyTwiceEqualsOnce()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    f.player.toggle = true;
+    s.PLOnly = true;
+
+    const auto layout = [&s] {
+        QList<QRect> places{s.fraPL->geometry(), s.lstPL->geometry()};
+        for (const QPushButton* b : {s.cmdAdd, s.cmdDel, s.cmdCL, s.cmdOpenPL, s.cmdSavePL})
+            places.append(b->geometry());
+        places.append(s.frameGeometry());
+        return places;
+    };
+    s.FullSet();
+    const QList<QRect> once = layout();
+    s.FullSet();
+    QCOMPARE(layout(), once);
+
+    QCOMPARE(s.fraPL->geometry(), tw(100, 20, 5655 + 450, 3135));
+    QCOMPARE(s.lstPL->geometry(), tw(220, 260, 4455 + 450, 2790));
+    QCOMPARE(s.cmdAdd->geometry(), tw(4680 + 450, 240, 855, 495));
+    QCOMPARE(s.cmdSavePL->geometry(), tw(4680 + 450, 2520, 855, 495));
+    QVERIFY(s.fraPL->title().isEmpty());
+    QCOMPARE(s.windowTitle(), u"   Playlist"_s);
+    QCOMPARE(s.borderStyle(), 4);
+    QVERIFY(s.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(s.fraTimes->isHidden());
+    QCOMPARE(s.frameGeometry().height(), twips(3600));
+    QCOMPARE(f.player.toggleHandlerRuns, 0);
+
+    // Back to full settings: every place of the full layout returns.
+    s.PLOnly = false;
+    s.FullSet();
+    QCOMPARE(s.fraPL->geometry(), tw(120, 120, 5655, 3135));
+    QCOMPARE(s.lstPL->geometry(), tw(240, 360, 4455, 2790));
+    QCOMPARE(s.cmdAdd->x(), twips(4680));
+    QCOMPARE(s.fraPL->title(), u"Edit Playlist"_s);
+    QCOMPARE(s.windowTitle(), u"Settings"_s);
+    QCOMPARE(s.borderStyle(), 3);
+    QVERIFY(!s.fraTimes->isHidden());
+}
+
+void TestFrmSetup::playlistOnlyWidthFollowsPlayer()
+{
+    Fixture f;
+    f.player.toggle = true;
+    f.setup.PLOnly = true;
+    for (const int width : {420, 333, 600}) {
+        f.player.window.resize(width, f.player.window.height());
+        f.setup.FullSet();
+        QCOMPARE(f.setup.frameGeometry().width(), f.player.playerFrame().width());
+    }
+}
+
+void TestFrmSetup::fullSetSelectsCurrentTrack_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("no current track") << -1 << 1 << 1;
+    QTest::newRow("current track") << 2 << 1 << 2;
+    QTest::newRow("first track") << 0 << -1 << 0;
+    QTest::newRow("past the end") << 5 << 3 << 3;
+}
+
+void TestFrmSetup::fullSetSelectsCurrentTrack()
+{
+    QFETCH(int, index);
+    QFETCH(int, selectedBefore);
+    QFETCH(int, selectedAfter);
+    Fixture f;
+    f.fill(5);
+    f.setup.lstPL->clearSelection();
+    f.setup.select(selectedBefore);
+    f.player.index = index;
+    f.setup.FullSet();
+    QCOMPARE(f.setup.selected(), selectedAfter);
+}
+
+void TestFrmSetup::setWhileDockedThenOk()
+{
+    Fixture f;
+    f.player.window.show();
+    f.player.setPlToggle(true);
+    frmSetup& s = f.setup;
+    QVERIFY(s.isVisible());
+    QVERIFY(s.PLOnly);
+    const QPoint docked = s.pos();
+
+    bool modal = false;
+    int style = 0;
+    QPoint openedAt;
+    QString caption;
+    f.setWith([&] {
+        modal = s.isModal() && QApplication::activeModalWidget() == &s;
+        style = s.borderStyle();
+        openedAt = s.pos();
+        caption = s.windowTitle();
+        s.cmdOK->click();
+    });
+    QVERIFY(modal);
+    QCOMPARE(style, 3);
+    QCOMPARE(caption, u"Settings"_s);
+    QCOMPARE(openedAt, f.player.playerFrame().topLeft() + QPoint(twips(800), twips(800)));
+
+    QVERIFY(s.isVisible());
+    QVERIFY(!s.isModal());
+    QVERIFY(s.PLOnly);
+    QVERIFY(f.player.toggle);
+    QCOMPARE(s.borderStyle(), 4);
+    QCOMPARE(s.pos(), docked);
+    QCOMPARE(s.frameGeometry().height(), twips(3600));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestFrmSetup::setWithoutPlaylistWindowThenCancel()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    s.move(100, 200);
+    bool shown = false;
+    f.setWith([&] {
+        shown = s.isVisible();
+        QTest::keyClick(&s, Qt::Key_Escape);
+    });
+    QVERIFY(shown);
+    QVERIFY(!s.isVisible());
+    QCOMPARE(s.pos(), QPoint(100, 200));
+    QVERIFY(!s.PLOnly);
+    QVERIFY(!f.player.toggle);
+    QCOMPARE(f.player.toggleHandlerRuns, 0);
+    QCOMPARE(s.borderStyle(), 3);
+}
+
+void TestFrmSetup::setWhileFloatingThenOkReturnsToItsPlace()
+{
+    Fixture f;
+    f.player.setPlToggle(true);
+    frmSetup& s = f.setup;
+    s.move(900, 700);
+    f.setWith([&] { QTest::keyClick(&s, Qt::Key_Return); });
+    QVERIFY(s.isVisible());
+    QVERIFY(s.PLOnly);
+    QCOMPARE(s.pos(), QPoint(900, 700));
+}
+
+void TestFrmSetup::windowManagerCloseActsAsCancel()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    bool closed = false;
+    f.setWith([&] {
+        s.txt1->setText(u"kept"_s);
+        closed = s.close();
+    });
+    QVERIFY(closed);
+    QVERIFY(!s.isVisible());
+    QCOMPARE(s.phrase1(), u"kept"_s);
+
+    // With the PL toggle on, closing the dialog returns to the playlist window.
+    f.player.setPlToggle(true);
+    f.setWith([&] { s.close(); });
+    QVERIFY(s.isVisible());
+    QVERIFY(s.PLOnly);
+    QCOMPARE(s.borderStyle(), 4);
+}
+
+void TestFrmSetup::cancelKeepsEditedValue()
+{
+    Fixture f;
+    f.fill(3);
+    f.setWith([&] {
+        f.setup.txtGain->setText(u"6"_s);
+        f.setup.lstPL->setCurrentRow(0);
+        f.setup.Remove();
+        f.setup.cmdCancel->click();
+    });
+    QCOMPARE(f.setup.gainText(), u"6"_s);
+    QCOMPARE(f.setup.count(), 2);
+}
+
+void TestFrmSetup::escAndEnterInPlaylistWindowReleaseToggle_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void TestFrmSetup::escAndEnterInPlaylistWindowReleaseToggle()
+{
+    QFETCH(int, key);
+    Fixture f;
+    f.fill(2);
+    f.player.setPlToggle(true);
+    f.setup.lstPL->setFocus();
+    QTest::keyClick(f.setup.lstPL, Qt::Key(key));
+    QVERIFY(!f.setup.isVisible());
+    QVERIFY(!f.setup.PLOnly);
+    QVERIFY(!f.player.toggle);
+    QCOMPARE(f.setup.count(), 2);
+}
+
+void TestFrmSetup::defButtons_data()
+{
+    QTest::addColumn<bool>("gain");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("restored");
+    QTest::newRow("gain") << true << u"6"_s << u"13"_s;
+    QTest::newRow("fade up") << false << u"2,5"_s << u"1"_s;
+}
+
+void TestFrmSetup::defButtons()
+{
+    QFETCH(bool, gain);
+    QFETCH(QString, typed);
+    QFETCH(QString, restored);
+    Fixture f;
+    QLineEdit* field = gain ? f.setup.txtGain : f.setup.txtFadeUp;
+    QLineEdit* other = gain ? f.setup.txtFadeUp : f.setup.txtGain;
+    field->setText(typed);
+    other->setText(u"7"_s);
+    (gain ? f.setup.cmdDefGain : f.setup.cmdDefFadeUpTime)->click();
+    QCOMPARE(field->text(), restored);
+    QCOMPARE(other->text(), u"7"_s);
+
+    // The reserved ones do nothing.
+    f.setup.txtCross->setText(u"9"_s);
+    f.setup.cmdCrossDef->click();
+    QCOMPARE(f.setup.txtCross->text(), u"9"_s);
+}
+
+void TestFrmSetup::remove_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("only entry") << 1 << 0 << QString();
+    QTest::newRow("entry 1 of 5") << 5 << 1
+                                  << u"Name 0|/music/Name 0.mp3;Name 2|/music/Name 2.mp3;"
+                                     u"Name 3|/music/Name 3.mp3;Name 4|/music/Name 4.mp3"_s;
+    QTest::newRow("last entry") << 2 << 1 << u"Name 0|/music/Name 0.mp3"_s;
+    QTest::newRow("nothing selected")
+        << 2 << -1 << u"Name 0|/music/Name 0.mp3;Name 1|/music/Name 1.mp3"_s;
+    QTest::newRow("empty list") << 0 << -1 << QString();
+}
+
+void TestFrmSetup::remove()
+{
+    QFETCH(int, entries);
+    QFETCH(int, selected);
+    QFETCH(QString, left);
+    Fixture f;
+    f.fill(entries);
+    f.player.index = 3;
+    f.setup.lstPL->clearSelection();
+    f.setup.select(selected);
+    f.setup.cmdDel->click();
+    QCOMPARE(lists(f.setup), left);
+    QCOMPARE(f.setup.selected(), -1);
+    QCOMPARE(f.player.index, 3);
+    // Remove again with nothing selected changes nothing.
+    f.setup.Remove();
+    QCOMPARE(lists(f.setup), left);
+}
+
+void TestFrmSetup::clearList()
+{
+    Fixture f;
+    f.setup.cmdCL->click();
+    QCOMPARE(f.setup.count(), 0);
+    f.fill(4);
+    f.setup.select(2);
+    f.setup.cmdCL->click();
+    QCOMPARE(f.setup.count(), 0);
+    QCOMPARE(f.setup.lstPL->count(), 0);
+    QCOMPARE(f.setup.selected(), -1);
+}
+
+void TestFrmSetup::sameFileTwiceGivesTwoEntries()
+{
+    Fixture f;
+    const PlaylistEntry e{u"a"_s, u"/m/a.mp3"_s};
+    QCOMPARE(f.setup.appendEntries({e}), 1);
+    QCOMPARE(f.setup.appendEntries({e}), 1);
+    QCOMPARE(lists(f.setup), u"a|/m/a.mp3;a|/m/a.mp3"_s);
+    QCOMPARE(f.setup.entries(), (QList<PlaylistEntry>{e, e}));
+}
+
+void TestFrmSetup::entryLimit()
+{
+    Fixture f;
+    f.fill(maxEntries - 3);
+    QCOMPARE(f.setup.count(), maxEntries - 3);
+    QVERIFY(f.messages.shown.isEmpty());
+
+    QList<PlaylistEntry> more;
+    for (int k = 0; k < 5; ++k)
+        more.append({u"More %1"_s.arg(k), u"/more/%1.mp3"_s.arg(k)});
+    QCOMPARE(f.setup.appendEntries(more), 3);
+    QCOMPARE(f.setup.count(), maxEntries);
+    QCOMPARE(f.setup.lstPL->count(), maxEntries);
+    QCOMPARE(f.setup.name(maxEntries - 1), u"More 2"_s);
+    QCOMPARE(f.setup.path(maxEntries - 1), u"/more/2.mp3"_s);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.shown[0].text.contains(u"32,767"_s));
+    QVERIFY(f.messages.shown[0].text.contains(u"2 of the 5"_s));
+
+    // A full list takes nothing more and says so once per attempt.
+    QCOMPARE(f.setup.appendEntries({{u"x"_s, u"/x.mp3"_s}}), 0);
+    QCOMPARE(f.setup.count(), maxEntries);
+    QCOMPARE(f.messages.shown.size(), 2);
+    QCOMPARE(f.setup.appendEntries({}), 0);
+    QCOMPARE(f.messages.shown.size(), 2);
+}
+
+void TestFrmSetup::entryLimitFromSetupFile()
+{
+    Fixture f;
+    f.fill(2);
+    QList<PlaylistEntry> entries;
+    for (int k = 0; k < maxEntries; ++k)
+        entries.append({QString::number(k), u"/p/%1"_s.arg(k)});
+    f.setup.replaceEntries(entries);
+    QCOMPARE(f.setup.count(), maxEntries);
+    QCOMPARE(f.setup.name(0), u"0"_s);
+    QCOMPARE(f.setup.entries(), entries);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestFrmSetup::playlistInterface()
+{
+    Fixture f;
+    f.fill(3);
+    QCOMPARE(f.setup.count(), 3);
+    QCOMPARE(f.setup.name(1), u"Name 1"_s);
+    QCOMPARE(f.setup.path(1), u"/music/Name 1.mp3"_s);
+    for (const int outside : {-1, 3, 1000}) {
+        QVERIFY(f.setup.name(outside).isEmpty());
+        QVERIFY(f.setup.path(outside).isEmpty());
+    }
+    f.setup.select(2);
+    QCOMPARE(f.setup.selected(), 2);
+    f.setup.select(7);
+    f.setup.select(-1);
+    QCOMPARE(f.setup.selected(), 2);
+}
+
+void TestFrmSetup::doubleClickEmits()
+{
+    Fixture f;
+    f.fill(3);
+    f.setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.setup));
+    QSignalSpy spy(&f.setup, &frmSetup::lstPLDoubleClicked);
+    const QRect item = f.setup.lstPL->visualItemRect(f.setup.lstPL->item(1));
+    QTest::mouseClick(f.setup.lstPL->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(f.setup.lstPL->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseRelease(f.setup.lstPL->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(f.setup.selected(), 1);
+}
+
+void TestFrmSetup::hoverColours()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    const QColor grey(153, 153, 153);
+
+    QTest::mouseMove(&s, QPoint(twips(7000), twips(6000)));
+    QTest::mouseMove(s.lblCredit2, QPoint(2, 2));
+    QCOMPARE(textColour(s.lblCredit1), grey);
+    QCOMPARE(textColour(s.lblCredit2), grey);
+    QTest::mouseMove(s.lblWeb, QPoint(2, 2));
+    QCOMPARE(textColour(s.lblWeb), QColor(255, 0, 0));
+    // Over another control nothing changes.
+    QTest::mouseMove(s.txtGain, QPoint(2, 2));
+    QCOMPARE(textColour(s.lblWeb), QColor(255, 0, 0));
+    QCOMPARE(textColour(s.lblCredit1), grey);
+    // Over the bare background both go back.
+    QTest::mouseMove(&s, QPoint(twips(7000), twips(6000)));
+    QCOMPARE(s.childAt(QPoint(twips(7000), twips(6000))), nullptr);
+    QCOMPARE(textColour(s.lblWeb), QColor(0, 0, 128));
+    QCOMPARE(textColour(s.lblCredit1), QColor(Qt::black));
+    QCOMPARE(textColour(s.lblCredit2), QColor(Qt::black));
+}
+
+void TestFrmSetup::linkClicks()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    QList<QUrl> opened;
+    s.setUrlOpener([&opened](const QUrl& url) {
+        opened.append(url);
+        return false;
+    });
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    for (QLabel* about : {s.lblCredit1, s.lblCredit2, s.lblLogo1, s.lblLogo2})
+        QTest::mouseClick(about, Qt::LeftButton);
+    QCOMPARE(f.player.aboutCalls, 4);
+    QVERIFY(opened.isEmpty());
+
+    // The opener fails here: nothing else happens and the window stays as it was.
+    QTest::mouseClick(s.lblWeb, Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>{QUrl(u"https://vandrel.example.org"_s)});
+    QVERIFY(s.isVisible());
+    QCOMPARE(f.player.aboutCalls, 4);
+}
+
+void TestFrmSetup::addAppendsFromBrowser()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"b - two.mp3", "A - one.MP3", "c.wav"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Fixture f;
+    f.setup.Pfad = dir.path();
+    bool browserSeen = false;
+    QTimer::singleShot(0, &f.setup, [&] {
+        auto* browser = qobject_cast<frmBrowse*>(QApplication::activeModalWidget());
+        if (!browser)
+            return;
+        browserSeen = browser->parentWidget() == &f.setup;
+        browser->filelist->selectAll();
+        browser->cmdOk->click();
+    });
+    f.setup.cmdAdd->click();
+    QVERIFY(browserSeen);
+    QCOMPARE(lists(f.setup), u"A - one|%1/A - one.MP3;b - two|%1/b - two.mp3"_s.arg(dir.path()));
+    QCOMPARE(f.setup.Pfad, dir.path());
+}
+
+void TestFrmSetup::fileCommandsAreWired()
+{
+    Fixture f;
+    f.setup.cmdOpenPL->click();
+    f.setup.cmdSavePL->click();
+    f.setup.cmdLoadSet->click();
+    f.setup.cmdSaveSet->click();
+    // Every dialog was cancelled: each command asked once and changed nothing.
+    QCOMPARE(f.dialogs.openRequests.size(), 2);
+    QCOMPARE(f.dialogs.saveRequests.size(), 2);
+    QCOMPARE(f.dialogs.openRequests[0].pattern, u"*.M3U"_s);
+    QCOMPARE(f.dialogs.openRequests[1].pattern, u"*.VDL"_s);
+    QCOMPARE(f.setup.count(), 0);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestFrmSetup)
+#include "tst_frmsetup.moc"
