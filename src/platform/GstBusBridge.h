@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/GstSupport.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// Carries bus messages of one pipeline from GStreamer's threads to the receiver's Qt thread.
+//
+// A bus sync handler sees each message on the thread that posts it. The filter runs there
+// first (it may take the message, e.g. to wake a caller waiting for preroll); any message it
+// leaves is queued to the receiver and handed to the handler on the receiver's thread, stamped
+// with the generation current when it was posted. The handler runs only while that generation
+// is still current, so nothing of a file or a stream left behind reaches the new one. Nothing
+// polls: without messages there are no wake-ups.
+//
+// Owners put their pipeline into the NULL state before destroying the bridge, so no streaming
+// thread is inside the filter then.
+class GstBusBridge
+{
+public:
+    // Runs on any thread; true when the message is taken and not queued.
+    using Filter = std::function<bool(GstMessage*)>;
+    using Handler = std::function<void(GstMessage*)>;
+
+    GstBusBridge(GstElement* pipeline, QObject* receiver, Filter filter, Handler handler);
+    ~GstBusBridge();
+    GstBusBridge(const GstBusBridge&) = delete;
+    GstBusBridge& operator=(const GstBusBridge&) = delete;
+
+    // Makes every message queued so far stale.
+    void nextGeneration();
+
+private:
+    struct Shared
+    {
+        QObject* receiver;
+        Filter filter;
+        Handler handler;
+        std::atomic<quint64> generation{0};
+        std::atomic<bool> open{true};
+    };
+    static GstBusSyncReply onSync(GstBus* bus, GstMessage* message, gpointer data);
+
+    GstObjectPtr<GstBus> m_bus;
+    std::shared_ptr<Shared> m_shared;
+};

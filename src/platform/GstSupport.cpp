@@ -1,0 +1,87 @@
+#include "platform/GstSupport.h"
+
+#include <cmath>
+#include <mutex>
+
+bool initGstreamer()
+{
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] {
+        GError* raw = nullptr;
+        started = gst_init_check(nullptr, nullptr, &raw);
+        GErrorPtr error(raw);
+    });
+    return started;
+}
+
+GstElement* makeOutputBin(const QString& description, bool withGain, QString* error)
+{
+    const QString sink = description.trimmed().isEmpty()
+                             ? QStringLiteral("autoaudiosink name=vandrel-output")
+                             : description;
+    // The gain works on float samples, so its steps are exact at any level.
+    const QString gain =
+        withGain ? QStringLiteral("audio/x-raw,format=F32LE ! volume name=%1 ! audioconvert ! ")
+                       .arg(QLatin1String(GainElementName))
+                 : QString();
+    const QByteArray launch =
+        (QStringLiteral("audioconvert ! ") + gain + QStringLiteral("audioresample ! ") + sink)
+            .toUtf8();
+    GError* raw = nullptr;
+    GstElement* bin = gst_parse_bin_from_description(launch.constData(), TRUE, &raw);
+    GErrorPtr parseError(raw);
+    if (parseError) {
+        if (error)
+            *error = QString::fromUtf8(parseError->message);
+        if (bin)
+            gst_object_unref(gst_object_ref_sink(bin));
+        return nullptr;
+    }
+    return bin;
+}
+
+bool outputFellBack(GstElement* outputBin)
+{
+    if (!GST_IS_BIN(outputBin))
+        return false;
+    GstObjectPtr<GstElement> output(gst_bin_get_by_name(GST_BIN(outputBin), "vandrel-output"));
+    if (!output || !GST_IS_BIN(output.get()))
+        return false;
+    bool fake = false;
+    GstIterator* it = gst_bin_iterate_elements(GST_BIN(output.get()));
+    GValue item = G_VALUE_INIT;
+    bool more = true;
+    while (more) {
+        switch (gst_iterator_next(it, &item)) {
+        case GST_ITERATOR_OK: {
+            auto* element = GST_ELEMENT(g_value_get_object(&item));
+            GstElementFactory* factory = gst_element_get_factory(element);
+            if (factory && g_str_equal(gst_plugin_feature_get_name(factory), "fakesink"))
+                fake = true;
+            g_value_reset(&item);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            fake = false;
+            gst_iterator_resync(it);
+            break;
+        default:
+            more = false;
+            break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return fake;
+}
+
+double gainForVolume(long hundredthsDb)
+{
+    // Below -100 dB nothing is audible; make it true silence.
+    if (hundredthsDb <= -10000)
+        return 0.0;
+    if (hundredthsDb >= 0)
+        return 1.0;
+    return std::pow(10.0, static_cast<double>(hundredthsDb) / 2000.0);
+}

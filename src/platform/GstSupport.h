@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gst/gst.h>
+
+#include <QString>
+
+#include <memory>
+
+// Owning handles for the GStreamer objects the platform classes keep.
+struct GstObjectUnref
+{
+    void operator()(gpointer object) const { gst_object_unref(object); }
+};
+template <typename T> using GstObjectPtr = std::unique_ptr<T, GstObjectUnref>;
+
+struct GstMessageUnref
+{
+    void operator()(GstMessage* message) const { gst_message_unref(message); }
+};
+using GstMessagePtr = std::unique_ptr<GstMessage, GstMessageUnref>;
+
+struct GErrorFree
+{
+    void operator()(GError* error) const { g_error_free(error); }
+};
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+// Starts GStreamer once per process; false when it cannot start.
+bool initGstreamer();
+
+// The bin every sound of ours ends in: conversion, an optional gain stage named "vandrel-gain",
+// then the given gst-launch description or, when it is empty, the desktop's default output.
+// Returns a floating reference, or nullptr (and the reason in error) when it cannot be built.
+GstElement* makeOutputBin(const QString& description, bool withGain, QString* error);
+
+// True when the default output found no device and plays into a fake sink on the clock.
+bool outputFellBack(GstElement* outputBin);
+
+// Linear gain for a volume in hundredths of a decibel: 0 and above is full, very low is silence.
+double gainForVolume(long hundredthsDb);
+
+inline constexpr const char* GainElementName = "vandrel-gain";

@@ -1,0 +1,299 @@
+// The media player on one GStreamer playbin, created on the first file and kept for the
+// player's life (the hidden players that are only ever stopped never build one).
+//
+// All calls come from the Qt thread. setFileName opens at once: READY, new uri, PAUSED, then
+// a wait of at most OpenTimeout for the preroll, woken from the bus sync handler by
+// async-done or an error. Later bus messages (end of stream, errors) reach the Qt thread
+// through GstBusBridge; a flushing step (open, seek, play from the end) makes those still
+// queued stale. Sound goes through our own volume element ahead of the output, so the gain
+// here never fights the desktop's volume of the stream. Where the default output finds no
+// device, autoaudiosink plays into a fake sink that keeps time; the player tells that once.
+#include "platform/MediaPlayer.h"
+
+#include "platform/GstBusBridge.h"
+#include "platform/GstSupport.h"
+#include "platform/TagReader.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto OpenTimeout = 5s;
+
+// Filled by the bus sync handler while setFileName waits for the preroll.
+struct OpenWait
+{
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool armed = false;
+    bool done = false;
+    bool failed = false;
+};
+
+} // namespace
+
+struct MediaPlayer::Pipeline
+{
+    ~Pipeline()
+    {
+        if (playbin)
+            gst_element_set_state(playbin.get(), GST_STATE_NULL);
+    }
+
+    GstObjectPtr<GstElement> playbin;
+    GstElement* output = nullptr;
+    GstElement* gain = nullptr;
+    std::shared_ptr<OpenWait> wait = std::make_shared<OpenWait>();
+    std::unique_ptr<GstBusBridge> bus;
+};
+
+MediaPlayer::MediaPlayer(QString audioSink, QObject* parent)
+    : QObject(parent), m_audioSink(std::move(audioSink))
+{}
+
+MediaPlayer::~MediaPlayer() = default;
+
+bool MediaPlayer::ensurePipeline()
+{
+    if (m_pipeline)
+        return true;
+    if (!initGstreamer())
+        return false;
+    auto pipeline = std::make_unique<Pipeline>();
+    pipeline->playbin.reset(gst_element_factory_make("playbin", nullptr));
+    if (!pipeline->playbin)
+        return false;
+    gst_object_ref_sink(pipeline->playbin.get());
+    GstElement* output = makeOutputBin(m_audioSink, true, nullptr);
+    if (!output)
+        return false;
+    // Video and subtitles are never shown: a file that has only those is no track for us.
+    g_object_set(pipeline->playbin.get(), "audio-sink", output, "video-sink",
+                 gst_element_factory_make("fakesink", nullptr), "text-sink",
+                 gst_element_factory_make("fakesink", nullptr), nullptr);
+    pipeline->output = output;
+    pipeline->gain = gst_bin_get_by_name(GST_BIN(output), GainElementName);
+    if (pipeline->gain)
+        gst_object_unref(pipeline->gain); // the bin keeps it alive
+    GstElement* playbin = pipeline->playbin.get();
+    std::shared_ptr<OpenWait> wait = pipeline->wait;
+    pipeline->bus = std::make_unique<GstBusBridge>(
+        playbin, this,
+        [wait, playbin](GstMessage* message) {
+            const GstMessageType type = GST_MESSAGE_TYPE(message);
+            std::lock_guard lock(wait->mutex);
+            if (wait->armed) {
+                if (type == GST_MESSAGE_ERROR)
+                    wait->failed = wait->done = true;
+                else if (type == GST_MESSAGE_ASYNC_DONE &&
+                         GST_MESSAGE_SRC(message) == GST_OBJECT(playbin))
+                    wait->done = true;
+                wait->woken.notify_all();
+                return true;
+            }
+            return type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR;
+        },
+        [this](GstMessage* message) {
+            if (!m_open)
+                return;
+            GstElement* bin = m_pipeline->playbin.get();
+            CurrentPosition();
+            m_state = Stopped;
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+                m_atEnd = true;
+                gst_element_set_state(bin, GST_STATE_PAUSED);
+            } else {
+                // A decoding error ends the track; Play starts it again from the top.
+                m_atEnd = false;
+                resetPipeline(true);
+            }
+        });
+    if (pipeline->gain)
+        g_object_set(pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
+    if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        return false;
+    m_pipeline = std::move(pipeline);
+    if (m_audioSink.trimmed().isEmpty() && outputFellBack(m_pipeline->output)) {
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT noAudioOutput(); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void MediaPlayer::close()
+{
+    m_open = false;
+    m_atEnd = false;
+    m_state = Stopped;
+    m_artist.clear();
+    m_title.clear();
+    m_lastPosition = 0;
+    if (m_pipeline) {
+        resetPipeline(std::exchange(m_failed, false));
+        m_pipeline->bus->nextGeneration();
+    }
+}
+
+void MediaPlayer::resetPipeline(bool afterError)
+{
+    // After an error only NULL clears the pipeline for the next file.
+    GstElement* bin = m_pipeline->playbin.get();
+    if (afterError)
+        gst_element_set_state(bin, GST_STATE_NULL);
+    gst_element_set_state(bin, GST_STATE_READY);
+}
+
+bool MediaPlayer::setFileName(const QString& path)
+{
+    m_fileName = path;
+    close();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable() || info.size() == 0)
+        return false;
+    if (!ensurePipeline())
+        return false;
+
+    GstElement* playbin = m_pipeline->playbin.get();
+    const QByteArray uri = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
+    g_object_set(playbin, "uri", uri.constData(), nullptr);
+
+    OpenWait& wait = *m_pipeline->wait;
+    {
+        std::lock_guard lock(wait.mutex);
+        wait.armed = true;
+        wait.done = wait.failed = false;
+    }
+    const GstStateChangeReturn change = gst_element_set_state(playbin, GST_STATE_PAUSED);
+    bool opened = false;
+    {
+        std::unique_lock lock(wait.mutex);
+        if (change == GST_STATE_CHANGE_FAILURE)
+            wait.failed = true;
+        else if (change != GST_STATE_CHANGE_ASYNC)
+            wait.done = true;
+        else
+            wait.woken.wait_for(lock, OpenTimeout, [&wait] { return wait.done; });
+        opened = wait.done && !wait.failed;
+        wait.armed = false;
+    }
+    gint audioStreams = 0;
+    if (opened)
+        g_object_get(playbin, "n-audio", &audioStreams, nullptr);
+    if (audioStreams <= 0) {
+        m_failed = true;
+        close();
+        return false;
+    }
+    m_pipeline->bus->nextGeneration();
+    m_open = true;
+    const TagReader tags(info.absoluteFilePath());
+    m_artist = tags.artist();
+    m_title = tags.title();
+    return true;
+}
+
+QString MediaPlayer::FileName() const
+{
+    return m_fileName;
+}
+
+bool MediaPlayer::Play()
+{
+    if (!m_open)
+        return false;
+    if (m_atEnd)
+        seek(0);
+    if (gst_element_set_state(m_pipeline->playbin.get(), GST_STATE_PLAYING) ==
+        GST_STATE_CHANGE_FAILURE) {
+        m_state = Stopped;
+        return false;
+    }
+    m_state = Playing;
+    return true;
+}
+
+void MediaPlayer::Pause()
+{
+    if (m_state != Playing)
+        return;
+    gst_element_set_state(m_pipeline->playbin.get(), GST_STATE_PAUSED);
+    m_state = Paused;
+}
+
+void MediaPlayer::Stop()
+{
+    if (!m_open)
+        return;
+    // The position stays where it was; the caller sets it back to the start.
+    gst_element_set_state(m_pipeline->playbin.get(), GST_STATE_PAUSED);
+    m_state = Stopped;
+}
+
+double MediaPlayer::CurrentPosition() const
+{
+    if (!m_open)
+        return 0;
+    gint64 position = 0;
+    if (gst_element_query_position(m_pipeline->playbin.get(), GST_FORMAT_TIME, &position) &&
+        position >= 0)
+        m_lastPosition = static_cast<double>(position) / GST_SECOND;
+    return m_lastPosition;
+}
+
+void MediaPlayer::setCurrentPosition(double seconds)
+{
+    if (m_open)
+        seek(std::max(0.0, seconds));
+}
+
+void MediaPlayer::seek(double seconds)
+{
+    const auto target = static_cast<gint64>(seconds * GST_SECOND);
+    const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (!gst_element_seek_simple(m_pipeline->playbin.get(), GST_FORMAT_TIME, flags, target))
+        return;
+    m_pipeline->bus->nextGeneration();
+    m_lastPosition = seconds;
+    m_atEnd = false;
+}
+
+int MediaPlayer::PlayState() const
+{
+    return m_state;
+}
+
+void MediaPlayer::setVolume(long hundredthsDb)
+{
+    m_volume = std::min(hundredthsDb, 0L);
+    if (m_pipeline && m_pipeline->gain)
+        g_object_set(m_pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
+}
+
+long MediaPlayer::Volume() const
+{
+    return m_volume;
+}
+
+QString MediaPlayer::GetMediaInfoString(int n, bool* ok) const
+{
+    if (ok)
+        *ok = m_open;
+    if (!m_open)
+        return {};
+    if (n == 9)
+        return m_artist;
+    if (n == 8)
+        return m_title;
+    return {};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/IMediaPlayer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The media player on a GStreamer playbin. See MediaPlayer.cpp for how it works.
+class MediaPlayer : public QObject, public IMediaPlayer
+{
+    Q_OBJECT
+
+public:
+    // audioSink: a gst-launch description of the output; empty for the desktop's default.
+    explicit MediaPlayer(QString audioSink = {}, QObject* parent = nullptr);
+    ~MediaPlayer() override;
+
+    bool setFileName(const QString& path) override;
+    QString FileName() const override;
+    bool Play() override;
+    void Pause() override;
+    void Stop() override;
+    double CurrentPosition() const override;
+    void setCurrentPosition(double seconds) override;
+    int PlayState() const override;
+    void setVolume(long hundredthsDb) override;
+    long Volume() const override;
+    QString GetMediaInfoString(int n, bool* ok = nullptr) const override;
+
+Q_SIGNALS:
+    // The default output found no device: sound runs silently on the clock. Once per process.
+    void noAudioOutput();
+
+private:
+    struct Pipeline;
+
+    bool ensurePipeline();
+    void close();
+    void resetPipeline(bool afterError);
+    void seek(double seconds);
+
+    QString m_audioSink;
+    std::unique_ptr<Pipeline> m_pipeline;
+    QString m_fileName;
+    QString m_artist;
+    QString m_title;
+    bool m_open = false;
+    bool m_atEnd = false;
+    bool m_failed = false;
+    State m_state = Stopped;
+    long m_volume = 0;
+    mutable double m_lastPosition = 0;
+};

@@ -1,0 +1,35 @@
+#include "platform/TagReader.h"
+
+#include <QFile>
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+#include <taglib/wavfile.h>
+
+namespace {
+
+QString toQString(const TagLib::String& text)
+{
+    return QString::fromUtf8(text.toCString(true)).trimmed();
+}
+
+} // namespace
+
+TagReader::TagReader(const QString& path)
+{
+    // Formats TagLib does not know (MIDI) simply have no tags.
+    const QByteArray name = QFile::encodeName(path);
+    TagLib::FileRef file(name.constData(), false);
+    if (file.isNull() || !file.tag())
+        return;
+    m_artist = toQString(file.tag()->artist());
+    m_title = toQString(file.tag()->title());
+    // A WAV file's main tag is its ID3v2 chunk; most WAV files carry RIFF INFO instead.
+    auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file.file());
+    if (wav && wav->hasInfoTag()) {
+        if (m_artist.isEmpty())
+            m_artist = toQString(wav->InfoTag()->artist());
+        if (m_title.isEmpty())
+            m_title = toQString(wav->InfoTag()->title());
+    }
+}

@@ -1,0 +1,357 @@
+#include "platform/MediaPlayer.h"
+
+#include "TestMedia.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Keeps time like a sound card, needs no sound server.
+const QString ClockSink = u"fakesink sync=true"_s;
+// As fast as the machine goes.
+const QString FastSink = u"fakesink sync=false"_s;
+
+QString fileSink(const QString& path)
+{
+    return u"wavenc ! filesink location=\""_s + path + u'"';
+}
+
+} // namespace
+
+class TestMediaPlayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_tone = TestMedia::tone(m_dir.path(), u"tone.wav"_s, 1.0);
+        QVERIFY(!m_tone.isEmpty());
+    }
+
+    void playsToTheEnd_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("WAV") << u"end.wav"_s;
+        QTest::newRow("MP3") << u"end.mp3"_s;
+        QTest::newRow("WMA") << u"end.wma"_s;
+        QTest::newRow("MIDI") << u"end.mid"_s;
+    }
+
+    void playsToTheEnd()
+    {
+        QFETCH(QString, fileName);
+        const QString path = TestMedia::tone(m_dir.path(), fileName, 0.8);
+        QVERIFY(!path.isEmpty());
+        MediaPlayer mp(ClockSink);
+        QVERIFY(mp.setFileName(path));
+        QCOMPARE(mp.FileName(), path);
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+        QCOMPARE(mp.CurrentPosition(), 0.0);
+        QVERIFY(mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+        QTRY_VERIFY(mp.CurrentPosition() > 0.2);
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+        QVERIFY2(mp.CurrentPosition() > 0.6, qPrintable(QString::number(mp.CurrentPosition())));
+    }
+
+    void readsTags_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("MP3") << u"tags.mp3"_s << u"Kraftwerk"_s << u"Das Model"_s;
+        QTest::newRow("WMA") << u"tags.wma"_s << u"Die Ärzte"_s << u"Schrei nach Liebe"_s;
+        QTest::newRow("WAV") << u"tags.wav"_s << u"Nena"_s << u"Irgendwie"_s;
+        QTest::newRow("MP3 without tags") << u"bare.mp3"_s << QString() << QString();
+        QTest::newRow("MP3 with title only") << u"title.mp3"_s << QString() << u"Allein"_s;
+    }
+
+    void readsTags()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        const QString path = TestMedia::tone(m_dir.path(), fileName, 0.3, artist, title);
+        QVERIFY(!path.isEmpty());
+        MediaPlayer mp(FastSink);
+        QVERIFY(mp.setFileName(path));
+        bool ok = false;
+        QCOMPARE(mp.GetMediaInfoString(9, &ok), artist);
+        QVERIFY(ok);
+        QCOMPARE(mp.GetMediaInfoString(8, &ok), title);
+        QVERIFY(ok);
+    }
+
+    void midiHasNoTagsAndNoError()
+    {
+        const QString path = TestMedia::tone(m_dir.path(), u"tags.mid"_s, 0.3);
+        MediaPlayer mp(FastSink);
+        QVERIFY(mp.setFileName(path));
+        bool ok = false;
+        QCOMPARE(mp.GetMediaInfoString(9, &ok), QString());
+        QVERIFY(ok);
+    }
+
+    void relativePathOpensInTheWorkingFolder()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        MediaPlayer mp(FastSink);
+        const bool opened = mp.setFileName(u"tone.wav"_s);
+        QDir::setCurrent(before);
+        QVERIFY(opened);
+        QCOMPARE(mp.FileName(), u"tone.wav"_s);
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("mustFail");
+        const QString dir = m_dir.path();
+        const QString mp3 = TestMedia::tone(dir, u"whole.mp3"_s, 1.0);
+        QTest::newRow("missing") << dir + u"/missing.mp3"_s << true;
+        QTest::newRow("empty name") << QString() << true;
+        QTest::newRow("folder") << dir << true;
+        QTest::newRow("zero bytes") << TestMedia::zeroByteFile(dir, u"zero.mp3"_s) << true;
+        QTest::newRow("text named .mp3")
+            << TestMedia::textFile(dir, u"text.mp3"_s, "#EXTM3U\r\nnot a song at all\r\n"_ba)
+            << true;
+        QTest::newRow("text named .wav")
+            << TestMedia::textFile(dir, u"text.wav"_s, QByteArray(5000, 'x')) << true;
+        QTest::newRow("broken WAV header")
+            << TestMedia::brokenHeaderWav(dir, u"broken.wav"_s) << false;
+        QTest::newRow("truncated MP3")
+            << TestMedia::truncatedCopy(mp3, dir, u"cut.mp3"_s, 7001) << false;
+        QTest::newRow("MP3 cut in its header")
+            << TestMedia::truncatedCopy(mp3, dir, u"stub.mp3"_s, 3) << true;
+    }
+
+    // Whatever the file, the player answers at once and never hangs or crashes.
+    void badFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, mustFail);
+        MediaPlayer mp(FastSink);
+        const bool opened = mp.setFileName(path);
+        QCOMPARE(mp.FileName(), path);
+        if (mustFail)
+            QVERIFY(!opened);
+        if (!opened) {
+            QVERIFY(!mp.Play());
+            QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+            QCOMPARE(mp.CurrentPosition(), 0.0);
+            bool ok = true;
+            QCOMPARE(mp.GetMediaInfoString(9, &ok), QString());
+            QVERIFY(!ok);
+            return;
+        }
+        QVERIFY(mp.Play());
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 10000);
+    }
+
+    void failedOpenLeavesNoFileOpen()
+    {
+        MediaPlayer mp(FastSink);
+        QVERIFY(mp.setFileName(m_tone));
+        const QString bad = TestMedia::textFile(m_dir.path(), u"bad.wma"_s, "hello"_ba);
+        QVERIFY(!mp.setFileName(bad));
+        QVERIFY(!mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+        QCOMPARE(mp.FileName(), bad);
+        QVERIFY(mp.setFileName(m_tone));
+        QVERIFY(mp.Play());
+    }
+
+    void volumeIsInHundredthsOfDecibels_data()
+    {
+        QTest::addColumn<long>("volume");
+        QTest::addColumn<bool>("beforeOpen");
+        QTest::addColumn<double>("expectedDb");
+        QTest::newRow("-13 dB") << -1300L << true << -13.0;
+        QTest::newRow("-13 dB on the open file") << -1300L << false << -13.0;
+        QTest::newRow("-0.5 dB") << -50L << true << -0.5;
+        QTest::newRow("-40 dB") << -4000L << true << -40.0;
+        QTest::newRow("above 0 is full") << 500L << true << 0.0;
+    }
+
+    void volumeIsInHundredthsOfDecibels()
+    {
+        QFETCH(long, volume);
+        QFETCH(bool, beforeOpen);
+        QFETCH(double, expectedDb);
+        const double full = levelAt(0, true);
+        const double level = levelAt(volume, beforeOpen);
+        QVERIFY(std::isfinite(full));
+        QVERIFY2(std::abs(level - full - expectedDb) <= 0.1,
+                 qPrintable(u"%1 dB below full"_s.arg(full - level)));
+    }
+
+    void volumeFarBelowIsSilence() { QVERIFY(std::isinf(levelAt(-10000, true))); }
+
+    void volumeReadsBack()
+    {
+        MediaPlayer mp(FastSink);
+        QCOMPARE(mp.Volume(), 0L);
+        mp.setVolume(-1300);
+        QCOMPARE(mp.Volume(), -1300L);
+        mp.setVolume(-20000);
+        QCOMPARE(mp.Volume(), -20000L);
+        mp.setVolume(300);
+        QCOMPARE(mp.Volume(), 0L);
+    }
+
+    void pauseHoldsAndPlayResumes()
+    {
+        MediaPlayer mp(ClockSink);
+        QVERIFY(mp.setFileName(m_tone));
+        QVERIFY(mp.Play());
+        QTRY_VERIFY(mp.CurrentPosition() > 0.2);
+        mp.Pause();
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Paused));
+        const double held = mp.CurrentPosition();
+        QTest::qWait(300);
+        QVERIFY(std::abs(mp.CurrentPosition() - held) < 0.05);
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Paused));
+        QVERIFY(mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+        QTRY_VERIFY(mp.CurrentPosition() > held + 0.1);
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+    }
+
+    void pauseWhenNotPlayingDoesNothing()
+    {
+        MediaPlayer mp(ClockSink);
+        mp.Pause();
+        QVERIFY(mp.setFileName(m_tone));
+        mp.Pause();
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+    }
+
+    void stopThenBackToTheStart()
+    {
+        MediaPlayer mp(ClockSink);
+        QVERIFY(mp.setFileName(m_tone));
+        QVERIFY(mp.Play());
+        QTRY_VERIFY(mp.CurrentPosition() > 0.3);
+        mp.Stop();
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+        mp.setCurrentPosition(0);
+        QVERIFY(mp.CurrentPosition() < 0.05);
+        QVERIFY(mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+    }
+
+    void seekGoesThere()
+    {
+        MediaPlayer mp(ClockSink);
+        QVERIFY(mp.setFileName(m_tone));
+        mp.setCurrentPosition(0.7);
+        QTRY_VERIFY(std::abs(mp.CurrentPosition() - 0.7) < 0.02);
+        QVERIFY(mp.Play());
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+        QVERIFY(mp.CurrentPosition() > 0.9);
+    }
+
+    void playAfterTheEndStartsAgain()
+    {
+        MediaPlayer mp(FastSink);
+        QVERIFY(mp.setFileName(m_tone));
+        QVERIFY(mp.Play());
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+        QVERIFY(mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+    }
+
+    void nextFileWhilePlaying()
+    {
+        MediaPlayer mp(ClockSink);
+        QVERIFY(mp.setFileName(m_tone));
+        QVERIFY(mp.Play());
+        QTRY_VERIFY(mp.CurrentPosition() > 0.1);
+        const QString other = TestMedia::tone(m_dir.path(), u"other.mp3"_s, 0.5);
+        QVERIFY(mp.setFileName(other));
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+        QVERIFY(mp.CurrentPosition() < 0.05);
+        QVERIFY(mp.Play());
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+    }
+
+    void nothingOpenIsHarmless()
+    {
+        MediaPlayer mp;
+        mp.Stop();
+        mp.Pause();
+        mp.setCurrentPosition(3);
+        QVERIFY(!mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+        QCOMPARE(mp.CurrentPosition(), 0.0);
+        QCOMPARE(mp.FileName(), QString());
+    }
+
+    // Without a sound device the default output keeps time silently and says so once.
+    void defaultOutputWithoutDevice()
+    {
+        MediaPlayer mp;
+        QSignalSpy told(&mp, &MediaPlayer::noAudioOutput);
+        const QString path = TestMedia::tone(m_dir.path(), u"quiet.wav"_s, 0.6);
+        QVERIFY(mp.setFileName(path));
+        if (!told.wait(500))
+            QSKIP("this machine has an audio output");
+        QCOMPARE(told.count(), 1);
+        QElapsedTimer played;
+        played.start();
+        QVERIFY(mp.Play());
+        QTRY_VERIFY(mp.CurrentPosition() > 0.2);
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+        QVERIFY(played.elapsed() >= 500);
+
+        MediaPlayer second;
+        QSignalSpy toldAgain(&second, &MediaPlayer::noAudioOutput);
+        QVERIFY(second.setFileName(path));
+        QVERIFY(!toldAgain.wait(300));
+    }
+
+private:
+    // RMS of a 1 s tone played at volume onto a file sink, the first and last 0.1 s left out.
+    double levelAt(long volume, bool beforeOpen)
+    {
+        const QString out = m_dir.filePath(u"level%1.wav"_s.arg(++m_outputs));
+        {
+            MediaPlayer mp(fileSink(out));
+            if (beforeOpen)
+                mp.setVolume(volume);
+            if (!mp.setFileName(m_tone))
+                return NAN;
+            if (!beforeOpen)
+                mp.setVolume(volume);
+            if (!mp.Play())
+                return NAN;
+            if (!QTest::qWaitFor([&mp] { return mp.PlayState() == IMediaPlayer::Stopped; }, 5000))
+                return NAN;
+        }
+        const auto wav = TestMedia::readWav(out);
+        if (!wav || wav->seconds() < 0.9)
+            return NAN;
+        return TestMedia::rmsDbfs(*wav, 0.1, 0.9);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_tone;
+    int m_outputs = 0;
+};
+
+QTEST_GUILESS_MAIN(TestMediaPlayer)
+#include "tst_mediaplayer.moc"
