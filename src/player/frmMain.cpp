@@ -372,8 +372,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
             break;
         }
     } else if (watched == m_setup.get()) {
-        // The docking check has nothing to do while the playlist window is hidden.
-        if (e->type() == QEvent::Show)
+        // The docking check has nothing to do unless the playlist window is shown, so an idle
+        // player does not wake 200 times a second. The window changes its border only while
+        // hidden, so it is shown again after every change of mode.
+        if (e->type() == QEvent::Show && m_setup->borderStyle() == 4)
             tmrTrackPLWin->start();
         else if (e->type() == QEvent::Hide)
             tmrTrackPLWin->stop();

@@ -246,9 +246,11 @@ private Q_SLOTS:
         QString captionInside;
         QPoint placeInside;
         bool movedInside = true;
+        bool trackingInside = true;
         onNextModal(this, [&](QWidget* modal) {
             QCOMPARE(modal, s);
             QCOMPARE(s->borderStyle(), 3);
+            trackingInside = w->tmrTrackPLWin->isActive();
             captionInside = s->windowTitle();
             placeInside = s->pos();
             w->trackPLWin();
@@ -259,6 +261,7 @@ private Q_SLOTS:
         w->cmdSet->click();
         QCOMPARE(captionInside, u"Settings"_s);
         QVERIFY(!movedInside);
+        QVERIFY(!trackingInside);
         QVERIFY(w->chkPL->isChecked());
         QVERIFY(s->PLOnly);
         QVERIFY(s->isVisible());
