@@ -436,6 +436,8 @@ void frmMain::createSetupWindow()
     if (m_setup)
         return;
     m_setup = std::make_unique<frmSetup>(*this);
+    // Its first place, right below the player's first place, so the first PL docks it.
+    m_setup->move(twips(1140), twips(2520));
     m_setup->installEventFilter(this);
     Q_EMIT setupWindowCreated(m_setup.get());
 }

@@ -65,8 +65,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         s = w->setupWindow();
         QVERIFY(s);
-        // The settings window's first place.
-        s->move(twips(1140), twips(2520));
+        // Both windows at their first places.
+        QCOMPARE(w->pos(), QPoint(twips(1140), twips(1320)));
+        QCOMPARE(s->pos(), QPoint(twips(1140), twips(2520)));
     }
 
     void cleanup()
