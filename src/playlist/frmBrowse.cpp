@@ -31,6 +31,10 @@ QRect twipsRect(int left, int top, int width, int height)
 QFont namedFont(const QString& family, qreal points)
 {
     QFont font(family);
+    // Where the classic dialog face is missing, its metric twin keeps the texts in their places
+    // (fontconfig would pick a wider face).
+    if (family == u"MS Sans Serif"_s)
+        font.setFamilies({family, u"Liberation Sans"_s, u"Arial"_s});
     font.setPointSizeF(points);
     return font;
 }
@@ -110,6 +114,17 @@ frmBrowse::frmBrowse(QString& pfad, AppendEntries append, QWidget* parent)
 
     setVolumes(mountedVolumes());
 
+    // The tree fills in the background; keep the current folder in sight as its rows arrive,
+    // until the user opens or closes a folder of the tree.
+    connect(m_folders, &QFileSystemModel::layoutChanged, this, [this] {
+        if (m_followCurrent)
+            Dirlist->scrollTo(Dirlist->currentIndex());
+    });
+    for (const auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(Dirlist, signal, this, [this] {
+            if (!m_expanding)
+                m_followCurrent = false;
+        });
     connect(Dirlist->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { folderChosen(current); });
     connect(drivelist, &QComboBox::activated, this, [this] { driveChosen(); });
@@ -137,8 +152,12 @@ void frmBrowse::setFolder(const QString& path)
     m_folder = QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
     const QModelIndex index = m_folders->index(QDir::fromNativeSeparators(m_folder));
     if (index.isValid() && Dirlist->currentIndex() != index) {
+        m_expanding = true;
+        for (QModelIndex open = index; open.isValid(); open = open.parent())
+            Dirlist->expand(open);
+        m_expanding = false;
+        m_followCurrent = true;
         Dirlist->setCurrentIndex(index);
-        Dirlist->expand(index);
         Dirlist->scrollTo(index);
     }
     refreshFiles();

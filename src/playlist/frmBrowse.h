@@ -88,6 +88,8 @@ private:
     AppendEntries m_append;
     QFileSystemModel* m_folders = nullptr;
     QString m_folder;
+    bool m_followCurrent = false;
+    bool m_expanding = false;
     QString m_pattern;
     std::function<bool(const QString&)> m_volumeReady;
     std::function<bool()> m_askRetry;

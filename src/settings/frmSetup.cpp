@@ -34,6 +34,10 @@ QFont namedFont(const QString& family, qreal points, bool bold = false, bool ita
                 bool underline = false)
 {
     QFont font(family);
+    // Where the classic dialog face is missing, its metric twin keeps the texts in their places
+    // (fontconfig would pick a wider face).
+    if (family == u"MS Sans Serif"_s)
+        font.setFamilies({family, u"Liberation Sans"_s, u"Arial"_s});
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -141,6 +145,7 @@ void frmSetup::buildControls()
     lstJingles = new QListWidget(fraJingles);
     lstJingles->setGeometry(twipsRect(120, 240, 4455, 1425));
     lstJingles->addItem(u"These options are reserved for future versions of Vandrel."_s);
+    lstJingles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette buttonFace = lstJingles->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         buttonFace.setColor(group, QPalette::Base, buttonFace.color(group, QPalette::Button));
@@ -203,7 +208,8 @@ void frmSetup::buildControls()
                            u"About..."_s);
     lblCredit2 = linkLabel(u"developers"_s, {twips(6330), twips(4635)}, creditFont, Qt::black,
                            u"About..."_s);
-    lblWeb = linkLabel(webAddress(), {twips(6000), twips(6840)},
+    // Shown without the scheme so that it fits the window; the click opens the full address.
+    lblWeb = linkLabel(QUrl(webAddress()).host(), {twips(6000), twips(6840)},
                        namedFont(u"MS Sans Serif"_s, 8.25, false, false, true), linkBlue,
                        u"Visit my website"_s);
 

@@ -248,7 +248,10 @@ void TestFrmSetup::linkLabels()
     QCOMPARE(s.lblCredit2->pos(), QPoint(twips(6330), twips(4635)));
     QCOMPARE(s.lblWeb->pos(), QPoint(twips(6000), twips(6840)));
     QCOMPARE(s.lblLogo1->text() + s.lblLogo2->text(), u"Vandrel"_s);
-    QCOMPARE(s.lblWeb->text(), frmSetup::webAddress());
+    QCOMPARE(s.lblWeb->text(), u"vandrel.example.org"_s);
+    // Every link label lies inside the window.
+    for (const QLabel* l : {s.lblLogo1, s.lblLogo2, s.lblCredit1, s.lblCredit2, s.lblWeb})
+        QVERIFY2(s.rect().contains(l->geometry()), qPrintable(l->text()));
 
     QCOMPARE(textColour(s.lblLogo1), QColor(128, 128, 128));
     QCOMPARE(s.lblLogo1->font().family(), u"Trebuchet MS"_s);
