@@ -1,0 +1,109 @@
+// The speech character: phrases in, sound out on a stream of its own beside the music.
+//
+// Speak returns at once. The phrase goes to the shared SpeechEngine thread, which hands the
+// sound chunk by chunk to our SpeechStream while it is made. Phrases spoken while a session
+// runs join it and follow without a gap; when the last one is made the stream ends, and only
+// when that end has played out at the sink (the EOS message, back on the Qt thread) is the
+// session over. A phrase that comes while a session is already ending waits for the next.
+// Status is non-zero from Speak until then. StopAll cuts the stream and drops everything.
+#include "platform/SpeechCharacter.h"
+
+#include "platform/GstBusBridge.h"
+#include "platform/SpeechEngine.h"
+#include "platform/SpeechStream.h"
+
+SpeechCharacter::SpeechCharacter(QString audioSink, QObject* parent)
+    : QObject(parent), m_audioSink(std::move(audioSink))
+{}
+
+SpeechCharacter::~SpeechCharacter()
+{
+    if (m_stream)
+        m_stream->shutdown();
+}
+
+bool SpeechCharacter::Load(const QString& id)
+{
+    m_id = id;
+    if (m_stream)
+        return true;
+    std::shared_ptr<SpeechEngine> engine = SpeechEngine::acquire();
+    if (!engine)
+        return false;
+    auto stream = std::make_shared<SpeechStream>();
+    if (!stream->build(m_audioSink, engine->sampleRate()))
+        return false;
+    m_bus = std::make_unique<GstBusBridge>(
+        stream->pipeline(), this,
+        [](GstMessage* message) {
+            const GstMessageType type = GST_MESSAGE_TYPE(message);
+            return type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR;
+        },
+        [this](GstMessage*) { onStreamEnded(); });
+    m_engine = std::move(engine);
+    m_stream = std::move(stream);
+    return true;
+}
+
+bool SpeechCharacter::Speak(const QString& text)
+{
+    if (!m_stream)
+        return false;
+    if (!m_active && !startSession())
+        return false;
+    if (!m_stream->addPhrase(m_session)) {
+        m_waiting << text;
+        return true;
+    }
+    return submit(text);
+}
+
+void SpeechCharacter::StopAll()
+{
+    m_waiting.clear();
+    m_active = false;
+    if (!m_stream)
+        return;
+    m_stream->stop();
+    m_bus->nextGeneration();
+}
+
+int SpeechCharacter::Status() const
+{
+    return m_active || !m_waiting.isEmpty() ? 1 : 0;
+}
+
+bool SpeechCharacter::startSession()
+{
+    m_bus->nextGeneration();
+    m_session = m_stream->start();
+    m_active = m_session != 0;
+    return m_active;
+}
+
+bool SpeechCharacter::submit(const QString& text)
+{
+    SpeechEngine* engine = m_engine.get();
+    m_engine->post([engine, stream = m_stream, session = m_session, text] {
+        engine->synthesize(text, [&stream, session](const short* samples, int count) {
+            return stream->push(session, samples, count);
+        });
+        stream->phraseDone(session);
+    });
+    return true;
+}
+
+void SpeechCharacter::onStreamEnded()
+{
+    // The end of stream, or an output error: either way this session is over.
+    m_stream->stop();
+    m_bus->nextGeneration();
+    m_active = false;
+    const QStringList waiting = std::exchange(m_waiting, {});
+    if (waiting.isEmpty() || !startSession())
+        return;
+    for (const QString& text : waiting) {
+        m_stream->addPhrase(m_session);
+        submit(text);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ISpeechCharacter.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class GstBusBridge;
+class SpeechEngine;
+class SpeechStream;
+
+// The speech character on espeak-ng, heard and never seen. See SpeechCharacter.cpp.
+class SpeechCharacter : public QObject, public ISpeechCharacter
+{
+    Q_OBJECT
+
+public:
+    // audioSink: a gst-launch description of the output; empty for the desktop's default.
+    explicit SpeechCharacter(QString audioSink = {}, QObject* parent = nullptr);
+    ~SpeechCharacter() override;
+
+    bool Load(const QString& id) override;
+    void setHeight(int v) override { m_height = v; }
+    void setWidth(int v) override { m_width = v; }
+    void setLeft(int v) override { m_left = v; }
+    void setTop(int v) override { m_top = v; }
+    void Show() override { m_shown = true; }
+    bool Speak(const QString& text) override;
+    void StopAll() override;
+    int Status() const override;
+
+    QString id() const { return m_id; }
+    int height() const { return m_height; }
+    int width() const { return m_width; }
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    bool isShown() const { return m_shown; }
+
+private:
+    bool startSession();
+    bool submit(const QString& text);
+    void onStreamEnded();
+
+    QString m_audioSink;
+    QString m_id;
+    std::shared_ptr<SpeechEngine> m_engine;
+    std::shared_ptr<SpeechStream> m_stream;
+    std::unique_ptr<GstBusBridge> m_bus;
+    quint64 m_session = 0;
+    bool m_active = false;
+    QStringList m_waiting;
+    int m_height = 0;
+    int m_width = 0;
+    int m_left = 0;
+    int m_top = 0;
+    bool m_shown = false;
+};
