@@ -301,8 +301,22 @@ void frmSetup::setBorderStyle(int style)
 
 void frmSetup::setOuterSize(int width, int height)
 {
-    const QSize frame = frameGeometry().size() - size();
-    resize(std::max(0, width - frame.width()), std::max(0, height - frame.height()));
+    m_layoutOuter = {width, height};
+    m_layoutFrame = frameGeometry().size() - size();
+    resize(std::max(0, width - m_layoutFrame.width()),
+           std::max(0, height - m_layoutFrame.height()));
+    m_layoutClient = size();
+}
+
+bool frmSetup::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    // The window manager reports the frame only after the window is shown: give the layout's
+    // outer size again then, unless someone has resized the window since.
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Move) && size() == m_layoutClient &&
+        frameGeometry().size() - size() != m_layoutFrame)
+        setOuterSize(m_layoutOuter.width(), m_layoutOuter.height());
+    return handled;
 }
 
 void frmSetup::Set()

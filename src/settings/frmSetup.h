@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -143,6 +144,7 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -159,6 +161,9 @@ private:
     IPlayerWindow& m_player;
     int m_borderStyle = 0;
     bool m_inSet = false;
+    QSize m_layoutOuter;
+    QSize m_layoutFrame;
+    QSize m_layoutClient;
     std::unique_ptr<IMessages> m_ownMessages;
     std::unique_ptr<IFileDialogs> m_ownDialogs;
     IMessages* m_messages;

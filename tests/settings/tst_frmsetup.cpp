@@ -667,10 +667,10 @@ void TestFrmSetup::hoverColours()
 
     QTest::mouseMove(&s, QPoint(twips(7000), twips(6000)));
     QTest::mouseMove(s.lblCredit2, QPoint(2, 2));
-    QCOMPARE(textColour(s.lblCredit1), grey);
+    QTRY_COMPARE(textColour(s.lblCredit1), grey);
     QCOMPARE(textColour(s.lblCredit2), grey);
     QTest::mouseMove(s.lblWeb, QPoint(2, 2));
-    QCOMPARE(textColour(s.lblWeb), QColor(255, 0, 0));
+    QTRY_COMPARE(textColour(s.lblWeb), QColor(255, 0, 0));
     // Over another control nothing changes.
     QTest::mouseMove(s.txtGain, QPoint(2, 2));
     QCOMPARE(textColour(s.lblWeb), QColor(255, 0, 0));
@@ -678,7 +678,7 @@ void TestFrmSetup::hoverColours()
     // Over the bare background both go back.
     QTest::mouseMove(&s, QPoint(twips(7000), twips(6000)));
     QCOMPARE(s.childAt(QPoint(twips(7000), twips(6000))), nullptr);
-    QCOMPARE(textColour(s.lblWeb), QColor(0, 0, 128));
+    QTRY_COMPARE(textColour(s.lblWeb), QColor(0, 0, 128));
     QCOMPARE(textColour(s.lblCredit1), QColor(Qt::black));
     QCOMPARE(textColour(s.lblCredit2), QColor(Qt::black));
 }
