@@ -1,0 +1,306 @@
+// Runs the real program (VandrelApp, as main() builds it, on the desktop's default output) and
+// drives it as a user would: the playlist comes in through Load PL, playback starts with a
+// click on Play. It reports what it sees as key=value lines on stdout, for bench/run.
+//
+//   bench_harness play M3U [--until-stopped]
+//       Plays the first entry. Marks the moments play (the click), speech_end (the voice fell
+//       silent), fade_end (the fade-up reached its last step) and music_end (the track ended),
+//       each with the process's CPU seconds (utime + stime from /proc/self/stat). Without
+//       --until-stopped it presses Stop when the track has ended; with it, it waits for the
+//       sequencer's "(stopped)". Ends with hwm_kb, the peak resident memory.
+//   bench_harness latency M3U REPEATS
+//       Clicks Play REPEATS times, each followed by Stop a few seconds later, and prints the
+//       CLOCK_MONOTONIC time of each click (play_ns), to be matched with a recording.
+//   bench_harness playlist DIR
+//       With the playlist window shown, times the playlist operations for 3,277 and 32,767
+//       entries: append (Add and drops), Save PL, Load PL, Save Setup, Load Setup, Clear. Each
+//       includes filling lstPL and laying it out; median of three runs.
+//
+// The harness looks at the program every 100 ms; that is its only addition to the CPU time.
+
+#include "app/VandrelApp.h"
+#include "platform/IFileDialogs.h"
+#include "platform/IMediaPlayer.h"
+#include "platform/IMessages.h"
+#include "platform/ISpeechCharacter.h"
+#include "playlist/PlaylistRules.h"
+#include "settings/frmSetup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int pollMs = 100;
+
+long long monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// utime + stime of the whole process, all threads.
+double cpuSeconds()
+{
+    QFile stat(u"/proc/self/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // Fields 14 and 15 of the line; the list starts at field 3.
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+long long peakResidentKb()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+class ChosenFile : public IFileDialogs
+{
+public:
+    QString getSaveFileName(const FileDialogRequest&) override { return name; }
+    QString getOpenFileName(const FileDialogRequest&) override { return name; }
+    QString name;
+};
+
+// A message during a benchmark means the measured step failed: printed, and counted.
+class PrintedMessages : public IMessages
+{
+public:
+    void warning(const QString& title, const QString& text) override
+    {
+        ++count;
+        std::fprintf(stderr, "message: %s: %s\n", qPrintable(title), qPrintable(text));
+    }
+    int count = 0;
+};
+
+// Lets the event loop run until done() holds or the time is up; false on time-out.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer since;
+    since.start();
+    while (!done()) {
+        if (since.hasExpired(timeoutMs))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, pollMs);
+    }
+    return true;
+}
+
+void runFor(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+// The program as main() builds it, with the file dialogs and messages answered by the harness.
+class Session
+{
+public:
+    Session()
+    {
+        app.start();
+        if (!waitUntil([this] { return app.setupWindow() != nullptr; }, 10000))
+            return;
+        setup = app.setupWindow();
+        setup->setFileDialogs(files);
+        setup->setMessages(messages);
+    }
+
+    bool loadPlaylist(const QString& m3u)
+    {
+        files.name = m3u;
+        setup->cmdOpenPL->click();
+        return messages.count == 0 && setup->count() > 0;
+    }
+
+    // Before the program, which uses them until its end.
+    ChosenFile files;
+    PrintedMessages messages;
+    VandrelApp app;
+    frmSetup* setup = nullptr;
+};
+
+void mark(const char* name, long long playNs)
+{
+    std::printf("mark_%s_s=%.3f\nmark_%s_cpu=%.3f\n", name, (monotonicNs() - playNs) / 1e9, name,
+                cpuSeconds());
+    std::fflush(stdout);
+}
+
+int play(const QString& m3u, bool untilStopped)
+{
+    Session s;
+    if (!s.setup || !s.loadPlaylist(m3u)) {
+        std::fprintf(stderr, "play: the playlist did not load\n");
+        return 1;
+    }
+    frmMain& w = s.app.window();
+    std::printf("entries=%d\n", s.setup->count());
+    const long long playNs = monotonicNs();
+    mark("play", playNs);
+    w.cmdPlay->click();
+
+    // Each phase ends at the first look that sees its end.
+    if (!waitUntil([&] { return w.spk.Status() == 0; }, 60000))
+        return 1;
+    mark("speech_end", playNs);
+    if (!waitUntil([&] { return w.mp1.Volume() > -100; }, 60000))
+        return 1;
+    mark("fade_end", playNs);
+    if (!waitUntil([&] { return w.mp1.PlayState() == IMediaPlayer::Stopped; }, 600000))
+        return 1;
+    mark("music_end", playNs);
+    if (untilStopped) {
+        if (!waitUntil([&] { return w.lblFile->text() == u"(stopped)"_s && w.i == -1; }, 600000))
+            return 1;
+        mark("stopped", playNs);
+    } else {
+        w.cmdStop->click();
+    }
+    std::printf("hwm_kb=%lld\n", peakResidentKb());
+    return s.messages.count == 0 ? 0 : 1;
+}
+
+int latency(const QString& m3u, int repeats)
+{
+    Session s;
+    if (!s.setup || !s.loadPlaylist(m3u)) {
+        std::fprintf(stderr, "latency: the playlist did not load\n");
+        return 1;
+    }
+    frmMain& w = s.app.window();
+    runFor(1000);
+    for (int r = 0; r < repeats; ++r) {
+        std::printf("play_ns=%lld\n", monotonicNs());
+        std::fflush(stdout);
+        w.cmdPlay->click();
+        runFor(3500);
+        w.cmdStop->click();
+        runFor(1500);
+    }
+    return s.messages.count == 0 ? 0 : 1;
+}
+
+QList<PlaylistEntry> makeEntries(int n)
+{
+    QList<PlaylistEntry> entries;
+    entries.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        const QString name = u"Künstler %1 - Title, number %2"_s.arg(k % 97).arg(k);
+        entries.append(
+            {name,
+             u"/home/user/Music/Künstler %1/Album %2/%3.mp3"_s.arg(k % 97).arg(k % 13).arg(name)});
+    }
+    return entries;
+}
+
+// Runs the step, then lets the list lay itself out and paint, as it would on screen.
+double medianMs(frmSetup& setup, const std::function<void()>& before,
+                const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int r = 0; r < 3; ++r) {
+        before();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        setup.lstPL->viewport()->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+int playlistOperations(const QString& dir)
+{
+    Session s;
+    if (!s.setup)
+        return 1;
+    s.app.window().chkPL->click();
+    if (!waitUntil([&] { return s.setup->isVisible(); }, 5000)) {
+        std::fprintf(stderr, "playlist: the playlist window did not show\n");
+        return 1;
+    }
+    frmSetup& setup = *s.setup;
+    for (const int n : {3277, maxEntries}) {
+        const QList<PlaylistEntry> entries = makeEntries(n);
+        const QString m3u = u"%1/bench-%2.m3u"_s.arg(dir).arg(n);
+        const QString vdl = u"%1/bench-%2.vdl"_s.arg(dir).arg(n);
+        auto filled = [&] {
+            if (setup.count() != n)
+                setup.replaceEntries(entries);
+        };
+        auto cleared = [&] { setup.ClearList(); };
+        auto click = [&](QPushButton* button, const QString& file) {
+            s.files.name = file;
+            button->click();
+        };
+        const double append = medianMs(setup, cleared, [&] { setup.appendEntries(entries); });
+        const double clear = medianMs(setup, filled, [&] { setup.ClearList(); });
+        const double m3uSave = medianMs(setup, filled, [&] { click(setup.cmdSavePL, m3u); });
+        const double m3uLoad = medianMs(setup, cleared, [&] { click(setup.cmdOpenPL, m3u); });
+        const bool m3uLoaded = setup.count() == n;
+        const double setupSave = medianMs(setup, filled, [&] { click(setup.cmdSaveSet, vdl); });
+        const double setupLoad = medianMs(setup, cleared, [&] { click(setup.cmdLoadSet, vdl); });
+        const bool setupLoaded = setup.count() == n;
+        if (!m3uLoaded || !setupLoaded || s.messages.count > 0) {
+            std::fprintf(stderr, "playlist: a step failed for %d entries\n", n);
+            return 1;
+        }
+        std::printf("list%d_append_ms=%.1f\nlist%d_clear_ms=%.1f\nlist%d_m3u_save_ms=%.1f\n"
+                    "list%d_m3u_load_ms=%.1f\nlist%d_setup_save_ms=%.1f\n"
+                    "list%d_setup_load_ms=%.1f\n",
+                    n, append, n, clear, n, m3uSave, n, m3uLoad, n, setupSave, n, setupLoad);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(u"Vandrel"_s);
+    QApplication::setDesktopFileName(u"vandrel"_s);
+    const QStringList args = QApplication::arguments();
+    const QString mode = args.value(1);
+    if (mode == u"play" && args.size() >= 3)
+        return play(args[2], args.contains(u"--until-stopped"_s));
+    if (mode == u"latency" && args.size() == 4)
+        return latency(args[2], args[3].toInt());
+    if (mode == u"playlist" && args.size() == 3)
+        return playlistOperations(args[2]);
+    std::fprintf(stderr, "usage: bench_harness play M3U [--until-stopped] | latency M3U REPEATS"
+                         " | playlist DIR\n");
+    return 2;
+}
