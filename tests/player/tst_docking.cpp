@@ -135,6 +135,7 @@ private Q_SLOTS:
                  (QList<int>{twips(1000), twips(2000), twips(3000), twips(3550)}));
         QCOMPARE(s->frameGeometry().height(), twips(3550));
         QCOMPARE(s->pos(), belowPlayer());
+        QCOMPARE(s->frameGeometry().width(), w->frameGeometry().width());
         QVERIFY(s->isVisible());
         QVERIFY(s->PLOnly);
         QCOMPARE(s->borderStyle(), 4);
