@@ -372,6 +372,8 @@ void frmSetup::showModeless()
     if (QWindow* handle = windowHandle())
         handle->setTransientParent(nullptr);
     show();
+    // As the dialog it replaces, it takes the keyboard: Esc and Enter close it, not the player.
+    activateWindow();
 }
 
 void frmSetup::reject()
