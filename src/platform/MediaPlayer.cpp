@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto OpenTimeout = 5s;
+// Up to this many seconds into a new file a volume change starts the sound again.
+constexpr double FreshStart = 0.2;
 
 // Filled by the bus sync handler while setFileName waits for the preroll.
 struct OpenWait
@@ -133,6 +135,7 @@ bool MediaPlayer::ensurePipeline()
 
 void MediaPlayer::close()
 {
+    m_fresh = false;
     m_open = false;
     m_atEnd = false;
     m_state = Stopped;
@@ -197,6 +200,7 @@ bool MediaPlayer::setFileName(const QString& path)
     }
     m_pipeline->bus->nextGeneration();
     m_open = true;
+    m_fresh = true;
     const TagReader tags(info.absoluteFilePath());
     m_artist = tags.artist();
     m_title = tags.title();
@@ -251,6 +255,16 @@ double MediaPlayer::CurrentPosition() const
     return m_lastPosition;
 }
 
+double MediaPlayer::Duration() const
+{
+    gint64 duration = 0;
+    if (!m_open ||
+        !gst_element_query_duration(m_pipeline->playbin.get(), GST_FORMAT_TIME, &duration) ||
+        duration < 0)
+        return 0;
+    return static_cast<double>(duration) / GST_SECOND;
+}
+
 void MediaPlayer::setCurrentPosition(double seconds)
 {
     if (m_open)
@@ -259,6 +273,7 @@ void MediaPlayer::setCurrentPosition(double seconds)
 
 void MediaPlayer::seek(double seconds)
 {
+    m_fresh = false;
     const auto target = static_cast<gint64>(seconds * GST_SECOND);
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (!gst_element_seek_simple(m_pipeline->playbin.get(), GST_FORMAT_TIME, flags, target))
@@ -275,9 +290,15 @@ int MediaPlayer::PlayState() const
 
 void MediaPlayer::setVolume(long hundredthsDb)
 {
-    m_volume = std::min(hundredthsDb, 0L);
-    if (m_pipeline && m_pipeline->gain)
-        g_object_set(m_pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
+    const long volume = std::min(hundredthsDb, 0L);
+    if (std::exchange(m_volume, volume) == volume || !m_pipeline || !m_pipeline->gain)
+        return;
+    g_object_set(m_pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
+    // The preroll, and what followed it right after Play, passed the gain at the old volume
+    // and waits in the sink: a track that starts lowered would begin with a loud blip. At the
+    // very start of a file, decode it again from the top at the new gain.
+    if (std::exchange(m_fresh, false) && CurrentPosition() < FreshStart)
+        seek(0);
 }
 
 long MediaPlayer::Volume() const

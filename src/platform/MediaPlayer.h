@@ -24,6 +24,7 @@ public:
     void Stop() override;
     double CurrentPosition() const override;
     void setCurrentPosition(double seconds) override;
+    double Duration() const override;
     int PlayState() const override;
     void setVolume(long hundredthsDb) override;
     long Volume() const override;
@@ -49,6 +50,7 @@ private:
     bool m_open = false;
     bool m_atEnd = false;
     bool m_failed = false;
+    bool m_fresh = false;
     State m_state = Stopped;
     long m_volume = 0;
     mutable double m_lastPosition = 0;

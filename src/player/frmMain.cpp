@@ -89,14 +89,6 @@ void processEventsFor(int ms)
     }
 }
 
-// The player interface has no length; the real player publishes it as the Qt property
-// "Duration" (seconds). Without it the bar stays at its start.
-double lengthOf(const IMediaPlayer& player)
-{
-    const auto* object = dynamic_cast<const QObject*>(&player);
-    return object ? object->property("Duration").toDouble() : 0.0;
-}
-
 QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& toolTip)
 {
     auto* button = new QPushButton(parent);
@@ -506,7 +498,7 @@ void frmMain::refreshPosition()
     if (state != IMediaPlayer::Playing)
         tmrPosition->stop();
     const QSignalBlocker quiet(positionBar);
-    const double length = state == IMediaPlayer::Stopped ? 0.0 : lengthOf(mp1);
+    const double length = state == IMediaPlayer::Stopped ? 0.0 : mp1.Duration();
     positionBar->setRange(0, static_cast<int>(std::lround(length * 1000)));
     if (!positionBar->isSliderDown())
         positionBar->setValue(static_cast<int>(std::lround(mp1.CurrentPosition() * 1000)));

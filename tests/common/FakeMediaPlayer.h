@@ -44,6 +44,7 @@ public:
         log << u"CurrentPosition="_qs + QString::number(seconds);
         position = seconds;
     }
+    double Duration() const override { return duration; }
     int PlayState() const override { return state; }
     void setVolume(long v) override
     {
@@ -77,6 +78,7 @@ public:
     bool open = false;
     int state = Stopped;
     double position = 0;
+    double duration = 0;
     long volume = 0;
     bool failPlay = false;
     bool failTags = false;

@@ -28,16 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The real player tells its length through the Qt property Duration.
-class LengthPlayer : public QObject, public FakeMediaPlayer
-{
-    Q_OBJECT
-    Q_PROPERTY(double Duration MEMBER duration)
-
-public:
-    double duration = 0;
-};
-
 struct MessageSeen
 {
     QString title;
@@ -80,7 +70,7 @@ class TestFrmMain : public QObject
     Q_OBJECT
 
     FakeSpeechCharacter spk;
-    LengthPlayer mp1;
+    FakeMediaPlayer mp1;
     FakeMediaPlayer mp2;
     FakeMediaPlayer mp3;
     std::unique_ptr<frmMain> w;
