@@ -52,6 +52,23 @@ void setTextColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
+// Narrows a label's face a little where the substituted face would wrap its text past the
+// label's lower edge.
+void fitText(QLabel* label)
+{
+    QFont font = label->font();
+    const auto fits = [label](const QFont& f) {
+        return QFontMetrics(f)
+                   .boundingRect(QRect(QPoint(), QSize(label->width(), 10000)), Qt::TextWordWrap,
+                                 label->text())
+                   .height() <= label->height();
+    };
+    for (int stretch = 100; stretch >= 80 && !fits(font); stretch -= 4) {
+        font.setStretch(stretch);
+        label->setFont(font);
+    }
+}
+
 const QColor linkBlue(0, 0, 128);
 const QColor linkRed(255, 0, 0);
 const QColor creditGrey(153, 153, 153);
@@ -86,6 +103,7 @@ void frmSetup::buildControls()
         l->setGeometry(place);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        fitText(l);
         return l;
     };
     const auto field = [](QWidget* parentWidget, const QString& text, const QRect& place) {

@@ -213,6 +213,13 @@ void TestFrmSetup::controls()
     QCOMPARE(widget->geometry(), place);
     QCOMPARE(widget->toolTip(), tip);
     QCOMPARE(widget->isEnabled(), enabled);
+    // A label shows its whole text inside its place, whatever face stands in for the named one.
+    if (const auto* l = qobject_cast<const QLabel*>(widget)) {
+        const QRect needed = l->fontMetrics().boundingRect(
+            QRect(QPoint(), QSize(l->width(), 10000)), Qt::TextWordWrap, l->text());
+        QVERIFY2(needed.height() <= l->height() && needed.width() <= l->width(),
+                 qPrintable(l->text()));
+    }
 }
 
 void TestFrmSetup::windowInFullMode()
