@@ -92,6 +92,7 @@ QString tone(const QString& dir, const QString& fileName, double seconds, const 
              const QString& title, double freq)
 {
     const QString path = dir + u'/' + fileName;
+    QFile::remove(path);
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == u"mid")
         return writeFile(path, midiNote(seconds, freq));

@@ -176,28 +176,31 @@ private Q_SLOTS:
     void volumeIsInHundredthsOfDecibels_data()
     {
         QTest::addColumn<long>("volume");
-        QTest::addColumn<bool>("beforeOpen");
+        QTest::addColumn<int>("when");
         QTest::addColumn<double>("expectedDb");
-        QTest::newRow("-13 dB") << -1300L << true << -13.0;
-        QTest::newRow("-13 dB on the open file") << -1300L << false << -13.0;
-        QTest::newRow("-0.5 dB") << -50L << true << -0.5;
-        QTest::newRow("-40 dB") << -4000L << true << -40.0;
-        QTest::newRow("above 0 is full") << 500L << true << 0.0;
+        QTest::newRow("-13 dB") << -1300L << int(BeforeOpen) << -13.0;
+        QTest::newRow("-0.5 dB") << -50L << int(BeforeOpen) << -0.5;
+        QTest::newRow("-40 dB") << -4000L << int(BeforeOpen) << -40.0;
+        QTest::newRow("above 0 is full") << 500L << int(BeforeOpen) << 0.0;
+        QTest::newRow("-13 dB set on the open file") << -1300L << int(AfterOpen) << -13.0;
+        QTest::newRow("-13 dB set right after Play") << -1300L << int(AfterPlay) << -13.0;
     }
 
+    // Measured from the very first sample: a track started lowered has no loud blip.
     void volumeIsInHundredthsOfDecibels()
     {
         QFETCH(long, volume);
-        QFETCH(bool, beforeOpen);
+        QFETCH(int, when);
         QFETCH(double, expectedDb);
-        const double full = levelAt(0, true);
-        const double level = levelAt(volume, beforeOpen);
-        QVERIFY(std::isfinite(full));
-        QVERIFY2(std::abs(level - full - expectedDb) <= 0.1,
-                 qPrintable(u"%1 dB below full"_s.arg(full - level)));
+        if (!std::isfinite(m_fullLevel))
+            m_fullLevel = levelAt(0, BeforeOpen);
+        const double level = levelAt(volume, VolumeMoment(when));
+        QVERIFY(std::isfinite(m_fullLevel));
+        QVERIFY2(std::abs(level - m_fullLevel - expectedDb) <= 0.1,
+                 qPrintable(u"%1 dB below full"_s.arg(m_fullLevel - level)));
     }
 
-    void volumeFarBelowIsSilence() { QVERIFY(std::isinf(levelAt(-10000, true))); }
+    void volumeFarBelowIsSilence() { QVERIFY(std::isinf(levelAt(-10000, BeforeOpen))); }
 
     void volumeReadsBack()
     {
@@ -325,32 +328,43 @@ private Q_SLOTS:
     }
 
 private:
-    // RMS of a 1 s tone played at volume onto a file sink, the first and last 0.1 s left out.
-    double levelAt(long volume, bool beforeOpen)
+    enum VolumeMoment
+    {
+        BeforeOpen,
+        AfterOpen,
+        AfterPlay
+    };
+
+    // RMS of a 1 s tone played at volume onto a file sink, the last 0.05 s left out.
+    double levelAt(long volume, VolumeMoment when)
     {
         const QString out = m_dir.filePath(u"level%1.wav"_s.arg(++m_outputs));
         {
-            MediaPlayer mp(fileSink(out));
-            if (beforeOpen)
+            // After Play the sound must flow at its pace, as it does on a sound card.
+            MediaPlayer mp(fileSink(out) + (when == AfterPlay ? u" sync=true"_s : QString()));
+            if (when == BeforeOpen)
                 mp.setVolume(volume);
             if (!mp.setFileName(m_tone))
                 return NAN;
-            if (!beforeOpen)
+            if (when == AfterOpen)
                 mp.setVolume(volume);
             if (!mp.Play())
                 return NAN;
+            if (when == AfterPlay)
+                mp.setVolume(volume);
             if (!QTest::qWaitFor([&mp] { return mp.PlayState() == IMediaPlayer::Stopped; }, 5000))
                 return NAN;
         }
         const auto wav = TestMedia::readWav(out);
-        if (!wav || wav->seconds() < 0.9)
+        if (!wav || wav->seconds() < 0.95)
             return NAN;
-        return TestMedia::rmsDbfs(*wav, 0.1, 0.9);
+        return TestMedia::rmsDbfs(*wav, 0, 0.95);
     }
 
     QTemporaryDir m_dir;
     QString m_tone;
     int m_outputs = 0;
+    double m_fullLevel = NAN;
 };
 
 QTEST_GUILESS_MAIN(TestMediaPlayer)

@@ -220,6 +220,17 @@ private Q_SLOTS:
         QCOMPARE(character.Status(), 0);
     }
 
+    // The desktop's output, or where there is none a silent one that keeps time: either way
+    // the phrase comes to an end.
+    void defaultOutputEnds()
+    {
+        SpeechCharacter character;
+        QVERIFY(character.Load(u"merlin"_s));
+        QVERIFY(character.Speak(u"Hallo"_s));
+        QVERIFY(character.Status() != 0);
+        QTRY_COMPARE_WITH_TIMEOUT(character.Status(), 0, 10000);
+    }
+
     void destroyedWhileSpeaking()
     {
         auto character = std::make_unique<SpeechCharacter>(ClockSink);
