@@ -267,6 +267,25 @@ private Q_SLOTS:
         QVERIFY(mp.CurrentPosition() > 0.9);
     }
 
+    void seekPastTheEndEndsTheTrack()
+    {
+        MediaPlayer mp(ClockSink);
+        QVERIFY(mp.setFileName(m_tone));
+        mp.setCurrentPosition(100);
+        QVERIFY(mp.Play());
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 3000);
+    }
+
+    void durationOfTheOpenFile()
+    {
+        MediaPlayer mp(FastSink);
+        QCOMPARE(mp.Duration(), 0.0);
+        QVERIFY(mp.setFileName(m_tone));
+        QVERIFY(std::abs(mp.Duration() - 1.0) < 0.01);
+        QVERIFY(!mp.setFileName(m_dir.filePath(u"missing.wav"_s)));
+        QCOMPARE(mp.Duration(), 0.0);
+    }
+
     void playAfterTheEndStartsAgain()
     {
         MediaPlayer mp(FastSink);
