@@ -124,13 +124,19 @@ bool MediaPlayer::ensurePipeline()
     if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
         return false;
     m_pipeline = std::move(pipeline);
-    if (m_audioSink.trimmed().isEmpty() && outputFellBack(m_pipeline->output)) {
-        static std::atomic<bool> told{false};
-        if (!told.exchange(true))
-            QMetaObject::invokeMethod(
-                this, [this] { Q_EMIT noAudioOutput(); }, Qt::QueuedConnection);
-    }
     return true;
+}
+
+void MediaPlayer::checkOutput()
+{
+    // Only a prerolled output has chosen its device; before that it holds a placeholder.
+    if (std::exchange(m_outputChecked, true) || !m_audioSink.trimmed().isEmpty() ||
+        !outputFellBack(m_pipeline->output))
+        return;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT noAudioOutput(); }, Qt::QueuedConnection);
 }
 
 void MediaPlayer::close()
@@ -201,6 +207,7 @@ bool MediaPlayer::setFileName(const QString& path)
     m_pipeline->bus->nextGeneration();
     m_open = true;
     m_fresh = true;
+    checkOutput();
     const TagReader tags(info.absoluteFilePath());
     m_artist = tags.artist();
     m_title = tags.title();

@@ -38,6 +38,7 @@ private:
     struct Pipeline;
 
     bool ensurePipeline();
+    void checkOutput();
     void close();
     void resetPipeline(bool afterError);
     void seek(double seconds);
@@ -51,6 +52,7 @@ private:
     bool m_atEnd = false;
     bool m_failed = false;
     bool m_fresh = false;
+    bool m_outputChecked = false;
     State m_state = Stopped;
     long m_volume = 0;
     mutable double m_lastPosition = 0;
