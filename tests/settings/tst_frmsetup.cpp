@@ -110,6 +110,7 @@ private Q_SLOTS:
     void setWithoutPlaylistWindowThenCancel();
     void setWhileFloatingThenOkReturnsToItsPlace();
     void windowManagerCloseActsAsCancel();
+    void setReturnsOnceHidden();
     void cancelKeepsEditedValue();
     void escAndEnterInPlaylistWindowReleaseToggle_data();
     void escAndEnterInPlaylistWindowReleaseToggle();
@@ -467,6 +468,17 @@ void TestFrmSetup::windowManagerCloseActsAsCancel()
     QVERIFY(s.isVisible());
     QVERIFY(s.PLOnly);
     QCOMPARE(s.borderStyle(), 4);
+}
+
+void TestFrmSetup::setReturnsOnceHidden()
+{
+    Fixture f;
+    f.setup.move(40, 60);
+    // Hidden by other code than OK or Cancel: the command returns without the close transition.
+    f.setWith([&] { f.setup.hide(); });
+    QVERIFY(!f.setup.isVisible());
+    QCOMPARE(f.setup.pos(), QPoint(40, 60));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void TestFrmSetup::cancelKeepsEditedValue()
