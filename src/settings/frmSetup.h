@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
