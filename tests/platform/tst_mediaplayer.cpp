@@ -65,6 +65,38 @@ private Q_SLOTS:
         QVERIFY2(mp.CurrentPosition() > 0.6, qPrintable(QString::number(mp.CurrentPosition())));
     }
 
+    void soundComesOut_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<double>("lowestDb");
+        QTest::addColumn<double>("highestDb");
+        // The tones are at -9 dBFS; the synthesizer's note is quieter and its own.
+        QTest::newRow("WAV") << u"sound.wav"_s << -9.5 << -8.5;
+        QTest::newRow("MP3") << u"sound.mp3"_s << -9.5 << -8.5;
+        QTest::newRow("WMA") << u"sound.wma"_s << -9.5 << -8.5;
+        QTest::newRow("MIDI") << u"sound.mid"_s << -60.0 << 0.0;
+    }
+
+    void soundComesOut()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(double, lowestDb);
+        QFETCH(double, highestDb);
+        const QString path = TestMedia::tone(m_dir.path(), fileName, 0.5);
+        QVERIFY(!path.isEmpty());
+        const QString out = m_dir.filePath(u"out-"_s + fileName + u".wav"_s);
+        {
+            MediaPlayer mp(fileSink(out));
+            QVERIFY(mp.setFileName(path));
+            QVERIFY(mp.Play());
+            QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+        }
+        const auto wav = TestMedia::readWav(out);
+        QVERIFY(wav);
+        const double level = TestMedia::rmsDbfs(*wav, 0.05, 0.4);
+        QVERIFY2(level >= lowestDb && level <= highestDb, qPrintable(QString::number(level)));
+    }
+
     void readsTags_data()
     {
         QTest::addColumn<QString>("fileName");
