@@ -3,14 +3,17 @@
 // click on Play. It reports what it sees as key=value lines on stdout, for bench/run.
 //
 //   bench_harness play M3U [--until-stopped]
-//       Plays the first entry. Marks the moments play (the click), speech_end (the voice fell
-//       silent), fade_end (the fade-up reached its last step) and music_end (the track ended),
-//       each with the process's CPU seconds (utime + stime from /proc/self/stat). Without
-//       --until-stopped it presses Stop when the track has ended; with it, it waits for the
-//       sequencer's "(stopped)". Ends with hwm_kb, the peak resident memory.
+//       Plays the first entry. Prints play_ns, the CLOCK_MONOTONIC time of the click, and marks
+//       the moments play, speech_end (the voice fell silent), fade_end (the fade-up reached its
+//       last step) and music_end (the track ended), each in seconds after the click and with
+//       the process's CPU seconds (utime + stime from /proc/self/stat). Without --until-stopped
+//       it presses Stop when the track has ended; with it, it waits for the sequencer's
+//       "(stopped)". Before Play it prints the resident memory before and after loading the
+//       playlist; it ends with hwm_kb, the peak resident memory.
 //   bench_harness latency M3U REPEATS
 //       Clicks Play REPEATS times, each followed by Stop a few seconds later, and prints the
-//       CLOCK_MONOTONIC time of each click (play_ns), to be matched with a recording.
+//       CLOCK_MONOTONIC time of each click (play_ns), to be matched with a recording, and how
+//       long the click itself took (click_ms).
 //   bench_harness playlist DIR
 //       With the playlist window shown, times the playlist operations for 3,277 and 32,767
 //       entries: append (Add and drops), Save PL, Load PL, Save Setup, Load Setup, Clear. Each
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -68,14 +72,15 @@ double cpuSeconds()
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-long long peakResidentKb()
+// A memory figure of /proc/self/status in kB: VmHWM (the peak) or VmRSS (now).
+long long statusKb(const QByteArray& key)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(QByteArray(key + ':')))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
     }
     return -1;
 }
@@ -108,7 +113,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     while (!done()) {
         if (since.hasExpired(timeoutMs))
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, pollMs);
+        // processEvents() with a time limit would spin; a loop of its own sleeps until the look.
+        QEventLoop loop;
+        QTimer::singleShot(pollMs, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
@@ -156,13 +164,19 @@ void mark(const char* name, long long playNs)
 int play(const QString& m3u, bool untilStopped)
 {
     Session s;
+    const long long before = statusKb("VmRSS");
     if (!s.setup || !s.loadPlaylist(m3u)) {
         std::fprintf(stderr, "play: the playlist did not load\n");
         return 1;
     }
+    runFor(500);
     frmMain& w = s.app.window();
-    std::printf("entries=%d\n", s.setup->count());
+    // What the list costs: resident memory before and after the load, and the peak so far.
+    std::printf("entries=%d\nrss_before_load_kb=%lld\nrss_after_load_kb=%lld\n"
+                "hwm_after_load_kb=%lld\n",
+                s.setup->count(), before, statusKb("VmRSS"), statusKb("VmHWM"));
     const long long playNs = monotonicNs();
+    std::printf("play_ns=%lld\n", playNs);
     mark("play", playNs);
     w.cmdPlay->click();
 
@@ -183,7 +197,7 @@ int play(const QString& m3u, bool untilStopped)
     } else {
         w.cmdStop->click();
     }
-    std::printf("hwm_kb=%lld\n", peakResidentKb());
+    std::printf("hwm_kb=%lld\n", statusKb("VmHWM"));
     return s.messages.count == 0 ? 0 : 1;
 }
 
@@ -197,9 +211,11 @@ int latency(const QString& m3u, int repeats)
     frmMain& w = s.app.window();
     runFor(1000);
     for (int r = 0; r < repeats; ++r) {
-        std::printf("play_ns=%lld\n", monotonicNs());
-        std::fflush(stdout);
+        const long long clickNs = monotonicNs();
         w.cmdPlay->click();
+        // The click returns once the track is open and the phrase queued.
+        std::printf("play_ns=%lld\nclick_ms=%.1f\n", clickNs, (monotonicNs() - clickNs) / 1e6);
+        std::fflush(stdout);
         runFor(3500);
         w.cmdStop->click();
         runFor(1500);

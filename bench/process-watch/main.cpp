@@ -1,12 +1,15 @@
 // Watches processes from outside through /proc, the same way for every player compared, and
 // finds the first sound in a recording of the sound server's output.
 //
-//   bench_process_watch run [--wakeups FROM TO] -- COMMAND [ARGS...]
+//   bench_process_watch run [--wakeups FROM TO] [--cpu-at SECONDS]... [--series FILE]
+//                           -- COMMAND [ARGS...]
 //       Starts COMMAND and samples it every 20 ms until it ends. Prints on stderr, as key=value:
 //       start_ns (CLOCK_MONOTONIC at the start), wall_s, cpu_s (utime + stime of the whole
 //       process, read from /proc/PID/stat after it ended and before it is reaped), hwm_kb
-//       (VmHWM, the peak resident memory), and with --wakeups the voluntary context switches
-//       per second of all its threads between FROM and TO seconds after the start.
+//       (VmHWM, the peak resident memory), with --wakeups the voluntary context switches per
+//       second of all its threads between FROM and TO seconds after the start, and for each
+//       --cpu-at, in order, cpu_at_N: the CPU seconds at that many seconds after the start.
+//       --series FILE writes "CLOCK_MONOTONIC-ns cpu-seconds" lines to FILE every 100 ms.
 //   bench_process_watch wakeups PID SECONDS
 //       Voluntary context switches per second of all threads of a running process.
 //   bench_process_watch record OUT.raw -- RECORDER [ARGS...]
@@ -122,13 +125,20 @@ int run(int argc, char** argv)
 {
     double wakeFrom = -1;
     double wakeTo = -1;
+    std::vector<double> cpuTimes;
+    const char* seriesName = nullptr;
     int k = 2;
     for (; k < argc && std::strcmp(argv[k], "--") != 0; ++k) {
         if (std::strcmp(argv[k], "--wakeups") == 0 && k + 2 < argc) {
             wakeFrom = std::atof(argv[++k]);
             wakeTo = std::atof(argv[++k]);
         }
+        if (std::strcmp(argv[k], "--cpu-at") == 0 && k + 1 < argc)
+            cpuTimes.push_back(std::atof(argv[++k]));
+        if (std::strcmp(argv[k], "--series") == 0 && k + 1 < argc)
+            seriesName = argv[++k];
     }
+    std::vector<double> cpuAt(cpuTimes.size(), -1);
     if (k + 1 >= argc) {
         std::fprintf(stderr, "run: no command\n");
         return 2;
@@ -148,6 +158,8 @@ int run(int argc, char** argv)
     long long hwm = 0;
     long long switchesFrom = -1;
     long long switchesTo = -1;
+    std::FILE* series = seriesName ? std::fopen(seriesName, "w") : nullptr;
+    std::int64_t lastSeries = 0;
     for (;;) {
         siginfo_t info{};
         // WNOWAIT keeps the ended process as a zombie, so its /proc entry still has its times.
@@ -159,10 +171,23 @@ int run(int argc, char** argv)
             switchesFrom = voluntarySwitches(pid);
         if (wakeTo >= 0 && switchesTo < 0 && t >= wakeTo)
             switchesTo = voluntarySwitches(pid);
+        if (series && nowNs() - lastSeries >= 100'000'000) {
+            lastSeries = nowNs();
+            std::fprintf(series, "%lld %.3f\n", static_cast<long long>(lastSeries),
+                         cpuSeconds(pid).value_or(-1));
+        }
+        for (std::size_t n = 0; n < cpuTimes.size(); ++n) {
+            if (cpuAt[n] < 0 && t >= cpuTimes[n])
+                cpuAt[n] = cpuSeconds(pid).value_or(-1);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const double wall = double(nowNs() - start) / 1e9;
     const double cpu = cpuSeconds(pid).value_or(-1);
+    if (series) {
+        std::fprintf(series, "%lld %.3f\n", static_cast<long long>(nowNs()), cpu);
+        std::fclose(series);
+    }
     int code = 0;
     waitpid(pid, &code, 0);
     std::fprintf(stderr, "start_ns=%lld\nwall_s=%.3f\ncpu_s=%.3f\nhwm_kb=%lld\n",
@@ -170,6 +195,8 @@ int run(int argc, char** argv)
     if (switchesFrom >= 0 && switchesTo >= 0)
         std::fprintf(stderr, "wakeups_per_s=%.1f\n",
                      double(switchesTo - switchesFrom) / (wakeTo - wakeFrom));
+    for (std::size_t n = 0; n < cpuAt.size(); ++n)
+        std::fprintf(stderr, "cpu_at_%zu=%.3f\n", n + 1, cpuAt[n]);
     return WIFEXITED(code) ? WEXITSTATUS(code) : 128 + WTERMSIG(code);
 }
 
