@@ -17,7 +17,7 @@
 //   bench_harness playlist DIR
 //       With the playlist window shown, times the playlist operations for 3,277 and 32,767
 //       entries: append (Add and drops), Save PL, Load PL, Save Setup, Load Setup, Clear. Each
-//       includes filling lstPL and laying it out; median of three runs.
+//       includes filling lstPL and laying it out; median of five runs.
 //
 // The harness looks at the program every 100 ms; that is its only addition to the CPU time.
 
@@ -241,7 +241,7 @@ double medianMs(frmSetup& setup, const std::function<void()>& before,
                 const std::function<void()>& step)
 {
     std::vector<double> times;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < 5; ++r) {
         before();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
@@ -253,7 +253,7 @@ double medianMs(frmSetup& setup, const std::function<void()>& before,
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    return times[1];
+    return times[times.size() / 2];
 }
 
 int playlistOperations(const QString& dir)
