@@ -67,7 +67,7 @@ QPixmap displayPanel()
     return panel;
 }
 
-// A window's height in the behaviour is its outer height, caption and borders included.
+// A window's height here is its outer height, caption and borders included.
 void setOuterHeight(QWidget* window, int px)
 {
     const int frame = window->frameGeometry().height() - window->height();
