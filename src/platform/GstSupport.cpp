@@ -11,6 +11,15 @@ bool initGstreamer()
         GError* raw = nullptr;
         started = gst_init_check(nullptr, nullptr, &raw);
         GErrorPtr error(raw);
+        // Left to its rank, MP3 goes to the libav decoder, which drags in some 36 MB of
+        // libraries and slows the first open; mpg123 decodes it alike for a fraction.
+        if (started) {
+            if (GstPluginFeature* mpg123 =
+                    gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec")) {
+                gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
+                gst_object_unref(mpg123);
+            }
+        }
     });
     return started;
 }
