@@ -302,6 +302,8 @@ bool frmMain::held() const
 void frmMain::sequenceStarted()
 {
     m_sequenceModal = QApplication::activeModalWidget();
+    if (m_sequenceModal)
+        m_sequenceModal->installEventFilter(this);
 }
 
 QRect frmMain::playerFrame() const
@@ -346,6 +348,9 @@ void frmMain::watchPosition()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e)
 {
+    // Once the window a sequence started under has closed, opening it again holds the sequence.
+    if (watched == m_sequenceModal && e->type() == QEvent::Hide)
+        m_sequenceModal = nullptr;
     if (watched == lblFile) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:

@@ -349,6 +349,15 @@ private Q_SLOTS:
         QVERIFY(heldInside);
         QVERIFY(!heldAfterRestart);
         QVERIFY(!w->held());
+
+        // The same dialog opened again after it closed holds the sequence started under it.
+        bool heldWhenReopened = false;
+        onNextModal(this, [&](QWidget* modal) {
+            heldWhenReopened = w->held();
+            modal->close();
+        });
+        dialog.exec();
+        QVERIFY(heldWhenReopened);
     }
 
     void noAudioOutputToldOnce()
