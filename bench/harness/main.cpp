@@ -21,6 +21,7 @@
 //
 // The harness looks at the program every 100 ms; that is its only addition to the CPU time.
 
+#include "BenchEntries.h"
 #include "app/VandrelApp.h"
 #include "platform/IFileDialogs.h"
 #include "platform/IMediaPlayer.h"
@@ -221,19 +222,6 @@ int latency(const QString& m3u, int repeats)
         runFor(1500);
     }
     return s.messages.count == 0 ? 0 : 1;
-}
-
-QList<PlaylistEntry> makeEntries(int n)
-{
-    QList<PlaylistEntry> entries;
-    entries.reserve(n);
-    for (int k = 0; k < n; ++k) {
-        const QString name = u"Künstler %1 - Title, number %2"_s.arg(k % 97).arg(k);
-        entries.append(
-            {name,
-             u"/home/user/Music/Künstler %1/Album %2/%3.mp3"_s.arg(k % 97).arg(k % 13).arg(name)});
-    }
-    return entries;
 }
 
 // Runs the step, then lets the list lay itself out and paint, as it would on screen.

@@ -6,6 +6,7 @@
 // Prints the best of several runs per step, in milliseconds, and the ratio of the larger to
 // the smaller playlist, which should be about 10.
 
+#include "BenchEntries.h"
 #include "platform/TextFile.h"
 #include "playlist/M3uFormat.h"
 #include "playlist/PlaylistRules.h"
@@ -25,19 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int runs = 7;
-
-QList<PlaylistEntry> makeEntries(int n)
-{
-    QList<PlaylistEntry> entries;
-    entries.reserve(n);
-    for (int k = 0; k < n; ++k) {
-        const QString name = u"Künstler %1 - Title, number %2"_s.arg(k % 97).arg(k);
-        entries.append(
-            {name,
-             u"/home/user/Music/Künstler %1/Album %2/%3.mp3"_s.arg(k % 97).arg(k % 13).arg(name)});
-    }
-    return entries;
-}
 
 double bestMs(const std::function<void()>& step)
 {
