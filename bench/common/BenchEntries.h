@@ -4,11 +4,10 @@
 
 #include <QList>
 
-using namespace Qt::StringLiterals;
-
 // A playlist of n entries with names and paths as long and as varied as real ones.
 inline QList<PlaylistEntry> makeEntries(int n)
 {
+    using namespace Qt::StringLiterals;
     QList<PlaylistEntry> entries;
     entries.reserve(n);
     for (int k = 0; k < n; ++k) {
