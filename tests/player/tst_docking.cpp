@@ -74,9 +74,7 @@ private Q_SLOTS:
     {
         w.reset();
         s = nullptr;
-        const QList<QTimer*> polls = findChildren<QTimer*>(u"modalPoll"_s);
-        qDeleteAll(polls);
-        QVERIFY(polls.isEmpty());
+        QVERIFY(noModalPollLeft(this));
     }
 
     // The player at its first place, 6300 wide and 1200 high outside.

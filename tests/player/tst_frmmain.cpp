@@ -101,9 +101,7 @@ private Q_SLOTS:
     {
         w.reset();
         // A modal window that a test waited for did not open.
-        const QList<QTimer*> polls = findChildren<QTimer*>(u"modalPoll"_s);
-        qDeleteAll(polls);
-        QVERIFY(polls.isEmpty());
+        QVERIFY(noModalPollLeft(this));
     }
 
     void controls_data()
