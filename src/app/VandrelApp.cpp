@@ -3,9 +3,11 @@
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
 #include "player/Announcement.h"
+#include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -104,7 +106,9 @@ IPlaybackControl::Track VandrelApp::currentTrack() const
     if (!playlist || m_main.i < 0 || m_main.i >= playlist->count())
         return {};
     const Announcement::TrackNames names = announcedNames(m_main, m_mp1, *playlist);
-    return {names.artist, names.title, playlist->path(m_main.i), m_main.i};
+    // Where the sequencer opened the entry: it made the browse folder the working folder.
+    return {names.artist, names.title,
+            EntryLocation::resolve(playlist->path(m_main.i), QDir::currentPath()), m_main.i};
 }
 
 void VandrelApp::changed()

@@ -14,7 +14,9 @@ public:
         Playing = 2
     };
 
-    // The current track as the announcement names it; all empty and index -1 when none.
+    // The current track as the announcement names it, with the location its entry leads to (a
+    // local absolute path, a stream's URL or a Windows path left as written); all empty and
+    // index -1 when none.
     struct Track
     {
         QString artist;

@@ -7,11 +7,17 @@
 class IMediaPlayer
 {
 public:
-    enum State { Stopped = 0, Paused = 1, Playing = 2 };
+    enum State
+    {
+        Stopped = 0,
+        Paused = 1,
+        Playing = 2
+    };
 
     virtual ~IMediaPlayer() = default;
 
-    // Opens the file at once; false (and no file open) when it cannot be opened or decoded.
+    // Opens the file, or the http(s) stream, at once; false (and nothing open) when it cannot
+    // be opened or decoded.
     virtual bool setFileName(const QString& path) = 0;
     virtual QString FileName() const = 0;
     virtual bool Play() = 0;
@@ -26,6 +32,7 @@ public:
     // Hundredths of a decibel: 0 full, negative quieter.
     virtual void setVolume(long hundredthsDb) = 0;
     virtual long Volume() const = 0;
-    // n = 9 author, n = 8 title; "" when the file has none. ok is false when tags cannot be read.
+    // n = 9 author, n = 8 title; "" when the file has none or nothing is open. ok is false when
+    // the tags of an open file cannot be read.
     virtual QString GetMediaInfoString(int n, bool* ok = nullptr) const = 0;
 };

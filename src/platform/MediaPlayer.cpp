@@ -167,14 +167,19 @@ bool MediaPlayer::setFileName(const QString& path)
 {
     m_fileName = path;
     close();
+    // A stream's URL goes to playbin as it is; it ends when the server ends it.
+    const QByteArray streamUri = path.toUtf8();
+    const bool stream = gst_uri_has_protocol(streamUri.constData(), "http") ||
+                        gst_uri_has_protocol(streamUri.constData(), "https");
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || !info.isReadable() || info.size() == 0)
+    if (path.isEmpty() || (!stream && (!info.isFile() || !info.isReadable() || info.size() == 0)))
         return false;
     if (!ensurePipeline())
         return false;
 
     GstElement* playbin = m_pipeline->playbin.get();
-    const QByteArray uri = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
+    const QByteArray uri =
+        stream ? streamUri : QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
     g_object_set(playbin, "uri", uri.constData(), nullptr);
 
     OpenWait& wait = *m_pipeline->wait;
@@ -208,6 +213,8 @@ bool MediaPlayer::setFileName(const QString& path)
     m_open = true;
     m_fresh = true;
     checkOutput();
+    if (stream)
+        return true;
     const TagReader tags(info.absoluteFilePath());
     m_artist = tags.artist();
     m_title = tags.title();
@@ -315,8 +322,9 @@ long MediaPlayer::Volume() const
 
 QString MediaPlayer::GetMediaInfoString(int n, bool* ok) const
 {
+    // Nothing open has no tags, which is no failure to read them.
     if (ok)
-        *ok = m_open;
+        *ok = true;
     if (!m_open)
         return {};
     if (n == 9)

@@ -3,6 +3,7 @@
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
 #include "player/PlayerState.h"
+#include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISettingsValues.h"
@@ -24,9 +25,15 @@ QString namePhrase(const QString& txt1, const QString& displayName, const QStrin
     return tagPhrase(txt1, a, txt2, t);
 }
 
-QString fileNamePhrase(const QString& txt1, const QString& path)
+QString fileName(const QString& location)
 {
-    return txt1 + u' ' + friendly(path);
+    return EntryLocation::isStream(location) ? EntryLocation::streamName(location)
+                                             : friendly(location);
+}
+
+QString fileNamePhrase(const QString& txt1, const QString& location)
+{
+    return txt1 + u' ' + fileName(location);
 }
 
 } // namespace Announcement
@@ -89,5 +96,5 @@ Announcement::TrackNames announcedNames(const PlayerState& state, const IMediaPl
     const QString t = title(name);
     if (!a.isEmpty() && !t.isEmpty())
         return {a, t};
-    return {{}, friendly(mp1.FileName())};
+    return {{}, Announcement::fileName(mp1.FileName())};
 }

@@ -16,7 +16,10 @@ QString tagPhrase(const QString& txt1, const QString& author, const QString& txt
                   const QString& title);
 // From a display name split at its dashes; empty when the name gives no artist and title.
 QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2);
-QString fileNamePhrase(const QString& txt1, const QString& path);
+// The name a location gives when neither tags nor the display name do: friendly of a file's
+// path, or the stream's name.
+QString fileName(const QString& location);
+QString fileNamePhrase(const QString& txt1, const QString& location);
 
 struct TrackNames
 {

@@ -8,6 +8,7 @@
 #include "player/FadeUp.h"
 #include "player/IDisplay.h"
 #include "player/PlayerState.h"
+#include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 #include "settings/SettingsNumbers.h"
@@ -99,8 +100,9 @@ SequenceTask Sequencer::run()
         }
         ++s.i;
 
+        // The message names the entry as written; the player gets where it leads.
         const QString path = m_playlist->path(s.i);
-        const bool opened = m_mp1.setFileName(path);
+        const bool opened = m_mp1.setFileName(EntryLocation::resolve(path, QDir::currentPath()));
         if (!opened) {
             m_display.showFileError(path);
             if (generation != m_generation)

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "player/DisplayDrag.h"
 #include "player/Docking.h"
+#include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
 
 #include <QApplication>
@@ -285,11 +286,12 @@ void frmMain::setScrollPointer()
 
 void frmMain::showFileError(const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, u"File not found"_s,
-                    u"The File\n\n\""_s + path +
-                        u"\"\n\ncould not be found. Please make sure that all M3U playlists you "
-                        "import contain absolute paths."_s,
-                    QMessageBox::Ok, this);
+    QString text = u"The File\n\n\""_s + path +
+                   u"\"\n\ncould not be found. Please make sure that all M3U playlists you "
+                   "import contain absolute paths."_s;
+    if (EntryLocation::isWindowsPath(path))
+        text += u"\n\nThis is a Windows path, which cannot exist on this system."_s;
+    QMessageBox box(QMessageBox::Warning, u"File not found"_s, text, QMessageBox::Ok, this);
     box.exec();
 }
 

@@ -1,6 +1,9 @@
 #include "platform/MediaPlayer.h"
 
+#include "TestHttpServer.h"
 #include "TestMedia.h"
+
+#include <QFile>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,13 +186,53 @@ private Q_SLOTS:
             QVERIFY(!mp.Play());
             QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
             QCOMPARE(mp.CurrentPosition(), 0.0);
-            bool ok = true;
+            // No file, no tags: that is no failure to read them.
+            bool ok = false;
             QCOMPARE(mp.GetMediaInfoString(9, &ok), QString());
-            QVERIFY(!ok);
+            QVERIFY(ok);
             return;
         }
         QVERIFY(mp.Play());
         QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 10000);
+    }
+
+    void streams_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("served") << u"/live/tone.mp3"_s << true;
+        QTest::newRow("not found") << u"/missing.mp3"_s << false;
+        QTest::newRow("closed port") << QString() << false;
+    }
+
+    // An http URL plays as a stream to its end; one that cannot be reached opens nothing.
+    void streams()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, plays);
+        QFile mp3(TestMedia::tone(m_dir.path(), u"stream.mp3"_s, 1.0, u"Tag"_s, u"Ignored"_s));
+        QVERIFY(mp3.open(QIODevice::ReadOnly));
+        TestHttpServer server(mp3.readAll());
+        QVERIFY(server.listening());
+        const QString url = path.isEmpty() ? TestHttpServer::closedPortUrl() : server.url(path);
+        MediaPlayer mp(ClockSink);
+        QElapsedTimer opening;
+        opening.start();
+        QCOMPARE(mp.setFileName(url), plays);
+        QVERIFY2(opening.elapsed() < 3000, qPrintable(QString::number(opening.elapsed())));
+        QCOMPARE(mp.FileName(), url);
+        bool ok = false;
+        QCOMPARE(mp.GetMediaInfoString(9, &ok), QString());
+        QVERIFY(ok);
+        if (!plays) {
+            QVERIFY(!mp.Play());
+            return;
+        }
+        mp.setVolume(-1300);
+        QVERIFY(mp.Play());
+        QTRY_VERIFY(mp.CurrentPosition() > 0.3);
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+        QVERIFY2(mp.CurrentPosition() > 0.8, qPrintable(QString::number(mp.CurrentPosition())));
     }
 
     void failedOpenLeavesNoFileOpen()
