@@ -44,12 +44,13 @@ public:
     QString fadeUpText() const override { return fadeUp; }
     QString phrase1() const override { return txt1; }
     QString phrase2() const override { return txt2; }
-    QString browseFolder() const override { return {}; }
+    QString browseFolder() const override { return folder; }
 
     QString gain = u"13"_qs;
     QString fadeUp = u"1"_qs;
     QString txt1 = u"Und jetzt kommt"_qs;
     QString txt2 = u"mit dem super Titel"_qs;
+    QString folder;
 };
 
 class FakeDisplay : public IDisplay

@@ -316,14 +316,29 @@ private Q_SLOTS:
         w->windowMenu()->hide();
     }
 
+    void fileError_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("extra");
+        const QString windows = u"\n\nThis is a Windows path, which cannot exist on this system."_s;
+        QTest::newRow("local") << u"/music/a & b.mp3"_s << QString();
+        QTest::newRow("stream") << u"http://127.0.0.1:9/gone.mp3"_s << QString();
+        QTest::newRow("Windows drive") << u"C:\\Music\\a.mp3"_s << windows;
+        QTest::newRow("Windows share") << u"\\\\server\\a.mp3"_s << windows;
+    }
+
     void fileError()
     {
+        QFETCH(QString, path);
+        QFETCH(QString, extra);
         MessageSeen seen;
         captureNextMessage(this, seen);
-        w->showFileError(u"/music/a & b.mp3"_s);
+        w->showFileError(path);
         QCOMPARE(seen.title, u"File not found"_s);
-        QCOMPARE(seen.text, u"The File\n\n\"/music/a & b.mp3\"\n\ncould not be found. Please make "
-                            "sure that all M3U playlists you import contain absolute paths."_s);
+        QCOMPARE(seen.text, u"The File\n\n\""_s + path +
+                                u"\"\n\ncould not be found. Please make sure that all M3U "
+                                "playlists you import contain absolute paths."_s +
+                                extra);
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.buttons, QMessageBox::Ok);
     }

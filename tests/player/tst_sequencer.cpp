@@ -7,6 +7,8 @@
 #include "player/Sequencer.h"
 #include "player/Transport.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -337,6 +339,35 @@ private Q_SLOTS:
         r.clock.advanceUntil([&] { return r.s.i == 1; }, 30);
         QCOMPARE(r.display.errors.size(), 1);
         QCOMPARE(opened(r.mp1).last(), u"/m/b.mp3"_qs);
+    }
+
+    // Entries are opened where they lead from the browse folder, named by the file they lead to
+    // when the display name is empty, and reported as they are written.
+    void entriesOpenedWhereTheyLead()
+    {
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        Rig r;
+        r.values.folder = dir.path() + u'/';
+        r.playlist.names.clear();
+        r.playlist.paths.clear();
+        r.playlist.add({}, u"song.mp3"_qs);
+        r.playlist.add({}, u"file://"_qs + dir.path() + u"/Nena%20-%2099%20Luftballons.mp3");
+        r.playlist.add({}, u"C:\\Music\\Artist - Title.mp3"_qs);
+        r.playlist.add({}, u"http://radio.example/live/Jazz.mp3"_qs);
+        r.mp1.failingFiles.insert(u"C:\\Music\\Artist - Title.mp3"_qs);
+        r.seq.Play();
+        for (int k = 1; k < 4; ++k)
+            r.playThrough();
+        QDir::setCurrent(before);
+        QCOMPARE(opened(r.mp1),
+                 (QStringList{dir.path() + u"/song.mp3", dir.path() + u"/Nena - 99 Luftballons.mp3",
+                              u"C:\\Music\\Artist - Title.mp3"_qs,
+                              u"http://radio.example/live/Jazz.mp3"_qs}));
+        QCOMPARE(r.spk.spoken.value(0), u"Und jetzt kommt song"_qs);
+        QCOMPARE(r.spk.spoken.value(1), u"Und jetzt kommt Nena - 99 Luftballons"_qs);
+        QCOMPARE(r.spk.spoken.value(3), u"Und jetzt kommt Jazz"_qs);
+        QCOMPARE(r.display.errors, QStringList{u"C:\\Music\\Artist - Title.mp3"_qs});
     }
 
     void failingPlayIsReported()

@@ -1,0 +1,143 @@
+#include "playlist/EntryLocation.h"
+#include "playlist/M3uFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using EntryLocation::Kind;
+
+Q_DECLARE_METATYPE(EntryLocation::Kind)
+
+// A playlist in <dir>/lists, beside the files its entries name the way other players and
+// other systems write them. In the rows %D stands for <dir>, %U for <dir> as a URL path.
+class TestEntryLocation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString root = m_dir.path();
+        for (const QString& file : {u"lists/local.mp3"_s, u"lists/Sub Folder/song.mp3"_s,
+                                    u"Other/x.mp3"_s, u"Music/Nena - 99 Luftballons.mp3"_s,
+                                    u"Music/Mädchen # 1.mp3"_s, u"lists/odd\\name.mp3"_s}) {
+            QVERIFY(QDir(root).mkpath(QFileInfo(root + u'/' + file).path()));
+            QFile f(root + u'/' + file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    void resolvesWhereItIsPlayed_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("location");
+
+        QTest::newRow("file URL") << u"file://%U/Music/Nena%20-%2099%20Luftballons.mp3"_s
+                                  << Kind::File << u"%D/Music/Nena - 99 Luftballons.mp3"_s;
+        QTest::newRow("localhost URL")
+            << u"file://localhost%U/Music/Nena%20-%2099%20Luftballons.mp3"_s << Kind::File
+            << u"%D/Music/Nena - 99 Luftballons.mp3"_s;
+        QTest::newRow("percent-encoded UTF-8 and #")
+            << u"FILE://%U/Music/M%C3%A4dchen%20%23%201.mp3"_s << Kind::File
+            << u"%D/Music/Mädchen # 1.mp3"_s;
+        QTest::newRow("absolute") << u"%D/lists/local.mp3"_s << Kind::File
+                                  << u"%D/lists/local.mp3"_s;
+        QTest::newRow("no folder part") << u"local.mp3"_s << Kind::File << u"%D/lists/local.mp3"_s;
+        QTest::newRow("relative") << u"Sub Folder/song.mp3"_s << Kind::File
+                                  << u"%D/lists/Sub Folder/song.mp3"_s;
+        QTest::newRow("Windows-relative")
+            << u"Sub Folder\\song.mp3"_s << Kind::File << u"%D/lists/Sub Folder/song.mp3"_s;
+        QTest::newRow("Windows-relative upwards")
+            << u"..\\Other\\x.mp3"_s << Kind::File << u"%D/Other/x.mp3"_s;
+        QTest::newRow("backslash in a name that exists")
+            << u"odd\\name.mp3"_s << Kind::File << u"%D/lists/odd\\name.mp3"_s;
+        QTest::newRow("Windows-relative, missing either way")
+            << u"Gone\\x.mp3"_s << Kind::File << u"%D/lists/Gone\\x.mp3"_s;
+        QTest::newRow("Windows drive")
+            << u"C:\\Music\\a.mp3"_s << Kind::WindowsPath << u"C:\\Music\\a.mp3"_s;
+        QTest::newRow("Windows drive, forward slashes")
+            << u"d:/Music/a.mp3"_s << Kind::WindowsPath << u"d:/Music/a.mp3"_s;
+        QTest::newRow("Windows share")
+            << u"\\\\server\\share\\a.mp3"_s << Kind::WindowsPath << u"\\\\server\\share\\a.mp3"_s;
+        QTest::newRow("file URL written on Windows")
+            << u"file:///C:/Music/a%20b.mp3"_s << Kind::WindowsPath
+            << u"file:///C:/Music/a%20b.mp3"_s;
+        QTest::newRow("http") << u"http://127.0.0.1:8000/live?id=1&x=%20"_s << Kind::Stream
+                              << u"http://127.0.0.1:8000/live?id=1&x=%20"_s;
+        QTest::newRow("https, capitals") << u"HTTPS://radio.example/Stream.mp3"_s << Kind::Stream
+                                         << u"HTTPS://radio.example/Stream.mp3"_s;
+    }
+
+    // The entry is kept as read and written back as it was; a play of it goes to location.
+    void resolvesWhereItIsPlayed()
+    {
+        QFETCH(QString, entry);
+        QFETCH(Kind, kind);
+        QFETCH(QString, location);
+        entry = fill(entry);
+        location = fill(location);
+
+        const QByteArray file = "#EXTM3U\r\n#EXTINF:-1,Shown\r\n" + entry.toUtf8() + "\r\n";
+        const QList<PlaylistEntry> read = M3uFormat::read(file).entries;
+        QCOMPARE(read, (QList<PlaylistEntry>{{u"Shown"_s, entry}}));
+        QCOMPARE(M3uFormat::write(read), file);
+
+        QCOMPARE(EntryLocation::kind(entry), kind);
+        QCOMPARE(EntryLocation::resolve(entry, m_dir.path() + u"/lists/"_s), location);
+        const QUrl url = EntryLocation::url(location);
+        switch (kind) {
+        case Kind::File:
+            QCOMPARE(url, QUrl::fromLocalFile(location));
+            QCOMPARE(url.toLocalFile(), location);
+            break;
+        case Kind::Stream:
+            QCOMPARE(url, QUrl(entry));
+            break;
+        case Kind::WindowsPath:
+            QVERIFY(url.isEmpty());
+            break;
+        }
+    }
+
+    void emptyEntryLeadsNowhere()
+    {
+        QCOMPARE(EntryLocation::resolve(QString(), m_dir.path()), QString());
+        QVERIFY(EntryLocation::url(QString()).isEmpty());
+    }
+
+    void streamName_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("file name")
+            << u"http://radio.example/live/Nena%20-%20Live.mp3"_s << u"Nena - Live"_s;
+        QTest::newRow("no extension") << u"https://radio.example:8000/stream"_s << u"stream"_s;
+        QTest::newRow("trailing slash and query")
+            << u"http://radio.example/jazz/?listen=1"_s << u"jazz"_s;
+        QTest::newRow("host only") << u"http://radio.example:8000/"_s << u"radio.example"_s;
+    }
+
+    void streamName()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QCOMPARE(EntryLocation::streamName(url), name);
+    }
+
+private:
+    QString fill(QString text) const
+    {
+        const QString urlPath = QString::fromUtf8(QUrl::toPercentEncoding(m_dir.path(), "/"));
+        return text.replace(u"%U"_s, urlPath).replace(u"%D"_s, m_dir.path());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestEntryLocation)
+#include "tst_entrylocation.moc"
