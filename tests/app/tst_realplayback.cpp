@@ -1,6 +1,7 @@
 // The sequencer on the real media player and speech character, with sinks that need no sound
 // server: each track is recorded to a WAV file of its own, so its level can be measured.
 #include "SequencerFakes.h"
+#include "TestHttpServer.h"
 #include "TestMedia.h"
 
 #include "platform/MediaPlayer.h"
@@ -10,6 +11,7 @@
 #include "player/Sequencer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,6 +140,56 @@ private Q_SLOTS:
         const auto second = TestMedia::readWav(mp1.recordings[1]);
         QVERIFY(second);
         QVERIFY(second->seconds() > 1.8);
+    }
+
+    // A missing file and a stream that cannot be reached are reported and the show goes on; a
+    // served stream is announced by its name and heard; the missing file switched nothing off,
+    // so the tagged file after them is announced by its tags.
+    void streamsAndAMissingFileAmongTracks()
+    {
+        QTemporaryDir dir;
+        QFile mp3(TestMedia::tone(dir.path(), u"stream.mp3"_qs, 2.0));
+        QVERIFY(mp3.open(QIODevice::ReadOnly));
+        TestHttpServer server(mp3.readAll());
+        QVERIFY(server.listening());
+        const QString tagged =
+            TestMedia::tone(dir.path(), u"tagged.mp3"_qs, 1.0, u"Alpha"_qs, u"First"_qs);
+        QVERIFY(!tagged.isEmpty());
+        const QString missing = dir.path() + u"/missing.mp3";
+        const QString unreachable = TestHttpServer::closedPortUrl();
+
+        PlayerState state;
+        RecordingPlayer mp1(dir.path());
+        LoggingSpeech spk;
+        QVERIFY(spk.Load(u"de"_qs));
+        FakeDisplay display;
+        QtClock clock;
+        FakePlaylist playlist;
+        playlist.add(u"Missing"_qs, missing);
+        playlist.add(u"Gone"_qs, unreachable);
+        playlist.add({}, server.url(u"/radio/Live.mp3"_qs));
+        playlist.add(u"x"_qs, tagged);
+        FakeValues values;
+        // Short fades and scroll steps: what matters here is what is opened and spoken.
+        values.fadeUp = u"0"_qs;
+        state.RefTime = 0.05;
+        Sequencer sequencer(state, mp1, spk, display, clock);
+        sequencer.attach(playlist, values);
+
+        sequencer.Play();
+        QTRY_COMPARE_WITH_TIMEOUT(display.text, u"(stopped)"_qs, 60000);
+        QCOMPARE(display.errors, (QStringList{missing, unreachable}));
+        QCOMPARE(spk.spoken, (QStringList{u"Und jetzt kommt missing"_qs, u"Und jetzt kommt gone"_qs,
+                                          u"Und jetzt kommt Live"_qs,
+                                          u"Und jetzt kommt Alpha mit dem super Titel First"_qs}));
+        QVERIFY(!state.DisableID3);
+
+        const auto stream = TestMedia::readWav(mp1.recordings.value(2));
+        QVERIFY(stream);
+        QVERIFY2(stream->seconds() > 1.8, qPrintable(QString::number(stream->seconds())));
+        // Lowered by the gain reduction under the voice, but there.
+        const double level = TestMedia::rmsDbfs(*stream, 0.2, 1.6);
+        QVERIFY2(level > -30, qPrintable(QString::number(level)));
     }
 };
 
