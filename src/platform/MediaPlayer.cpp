@@ -211,7 +211,8 @@ bool MediaPlayer::setFileName(const QString& path)
     }
     m_pipeline->bus->nextGeneration();
     m_open = true;
-    m_fresh = true;
+    // Many stream servers take no byte ranges: going back to the start would end the stream.
+    m_fresh = !stream;
     checkOutput();
     if (stream)
         return true;

@@ -150,7 +150,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QFile mp3(TestMedia::tone(dir.path(), u"stream.mp3"_qs, 2.0));
         QVERIFY(mp3.open(QIODevice::ReadOnly));
-        TestHttpServer server(mp3.readAll());
+        // A server that takes no byte ranges, as radio servers are.
+        TestHttpServer server(mp3.readAll(), false);
         QVERIFY(server.listening());
         const QString tagged =
             TestMedia::tone(dir.path(), u"tagged.mp3"_qs, 1.0, u"Alpha"_qs, u"First"_qs);

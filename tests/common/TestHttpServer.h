@@ -8,18 +8,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// An HTTP server on 127.0.0.1 that serves one body at every path (404 for /missing), with byte
-// ranges, for stream tests on machines without a network. It answers on threads of its own,
-// because the player waits for its preroll on the test's thread.
+// An HTTP server on 127.0.0.1 that serves one body at every path (404 for /missing), for stream
+// tests on machines without a network. With ranges it answers byte ranges, as file servers do;
+// without, it sends the whole body every time, as many radio servers do. It answers on threads
+// of its own, because the player waits for its preroll on the test's thread.
 class TestHttpServer
 {
 public:
-    explicit TestHttpServer(QByteArray body) : m_body(std::move(body))
+    explicit TestHttpServer(QByteArray body, bool ranges = true)
+        : m_body(std::move(body)), m_ranges(ranges)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = loopback(0);
@@ -119,13 +122,15 @@ private:
         if (path.startsWith("/missing"))
             return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         qsizetype from = 0;
-        const qsizetype range = request.indexOf("\r\nRange: bytes=");
+        const qsizetype range = m_ranges ? request.indexOf("\r\nRange: bytes=") : -1;
         if (range >= 0)
             from = request.mid(range + 15).split('-').value(0).toLongLong();
         from = std::clamp<qsizetype>(from, 0, m_body.size());
         const QByteArray part = m_body.mid(from);
         QByteArray head = range >= 0 ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
-        head += "Content-Type: audio/mpeg\r\nAccept-Ranges: bytes\r\nConnection: close\r\n";
+        head += "Content-Type: audio/mpeg\r\nConnection: close\r\n";
+        if (m_ranges)
+            head += "Accept-Ranges: bytes\r\n";
         head += "Content-Length: " + QByteArray::number(part.size()) + "\r\n";
         if (range >= 0)
             head += "Content-Range: bytes " + QByteArray::number(from) + '-' +
@@ -147,6 +152,7 @@ private:
     }
 
     QByteArray m_body;
+    bool m_ranges;
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};

@@ -199,20 +199,23 @@ private Q_SLOTS:
     void streams_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ranges");
         QTest::addColumn<bool>("plays");
-        QTest::newRow("served") << u"/live/tone.mp3"_s << true;
-        QTest::newRow("not found") << u"/missing.mp3"_s << false;
-        QTest::newRow("closed port") << QString() << false;
+        QTest::newRow("served") << u"/live/tone.mp3"_s << true << true;
+        QTest::newRow("served without byte ranges") << u"/live/tone.mp3"_s << false << true;
+        QTest::newRow("not found") << u"/missing.mp3"_s << true << false;
+        QTest::newRow("closed port") << QString() << true << false;
     }
 
     // An http URL plays as a stream to its end; one that cannot be reached opens nothing.
     void streams()
     {
         QFETCH(QString, path);
+        QFETCH(bool, ranges);
         QFETCH(bool, plays);
         QFile mp3(TestMedia::tone(m_dir.path(), u"stream.mp3"_s, 1.0, u"Tag"_s, u"Ignored"_s));
         QVERIFY(mp3.open(QIODevice::ReadOnly));
-        TestHttpServer server(mp3.readAll());
+        TestHttpServer server(mp3.readAll(), ranges);
         QVERIFY(server.listening());
         const QString url = path.isEmpty() ? TestHttpServer::closedPortUrl() : server.url(path);
         MediaPlayer mp(ClockSink);
