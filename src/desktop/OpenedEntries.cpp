@@ -1,0 +1,104 @@
+#include "desktop/OpenedEntries.h"
+
+#include "desktop/DroppedFiles.h"
+#include "desktop/Locations.h"
+#include "desktop/MediaTypes.h"
+#include "platform/TextFile.h"
+#include "playlist/M3uFormat.h"
+#include "playlist/PlaylistRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString failure(const QString& location, const QString& reason)
+{
+    return u"\""_s + location + u"\": "_s + reason;
+}
+
+// Entries written relative to the playlist lead into its folder, wherever the player's working
+// folder is; addresses and Windows paths stay as written.
+PlaylistEntry fromPlaylist(PlaylistEntry entry, const QDir& folder)
+{
+    const QString& path = entry.path;
+    if (!Locations::hasScheme(path) && !Locations::isWindowsAbsolute(path) &&
+        QDir::isRelativePath(path))
+        entry.path = QDir::cleanPath(folder.absoluteFilePath(path));
+    return entry;
+}
+
+void addPlaylist(const QString& path, OpenedEntries& opened)
+{
+    const TextFile::ReadResult file = TextFile::read(path);
+    if (!file.ok) {
+        opened.failures << failure(path, u"the playlist could not be read: "_s + file.error);
+        return;
+    }
+    const M3uFormat::ReadResult read = M3uFormat::read(file.bytes);
+    if (read.entries.isEmpty()) {
+        opened.failures << failure(path, u"the playlist holds no entries"_s);
+        return;
+    }
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const PlaylistEntry& entry : read.entries)
+        opened.entries << fromPlaylist(entry, folder);
+}
+
+void addLocalFile(const QString& path, OpenedEntries& opened)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        opened.failures << failure(path, u"there is no such file or folder"_s);
+        return;
+    }
+    if (!info.isReadable()) {
+        opened.failures << failure(path, u"it may not be read"_s);
+        return;
+    }
+    if (info.isFile() && isPlaylistFileName(info.fileName())) {
+        addPlaylist(path, opened);
+        return;
+    }
+    const QList<PlaylistEntry> found = droppedEntries({QUrl::fromLocalFile(path)});
+    if (found.isEmpty()) {
+        opened.failures << failure(path, info.isDir() ? u"the folder holds no audio files"_s
+                                                      : u"it is no audio file or playlist"_s);
+        return;
+    }
+    opened.entries << found;
+}
+
+void addAddress(const QString& address, OpenedEntries& opened)
+{
+    const QUrl url(address);
+    if (url.isLocalFile()) {
+        addLocalFile(QDir::cleanPath(url.toLocalFile()), opened);
+        return;
+    }
+    if (!url.isValid() || url.host().isEmpty() ||
+        !supportedUriSchemes().contains(url.scheme().toLower()) || url.scheme() == u"file"_s) {
+        opened.failures << failure(address, u"this address cannot be played"_s);
+        return;
+    }
+    const QString fileName = url.fileName();
+    const QString name = fileName.isEmpty() ? url.host() : friendly(u"/"_s + fileName);
+    opened.entries << PlaylistEntry{name.isEmpty() ? address : name, address};
+}
+
+} // namespace
+
+OpenedEntries openedEntries(const QStringList& locations)
+{
+    OpenedEntries opened;
+    for (const QString& location : locations) {
+        if (Locations::hasScheme(location))
+            addAddress(location, opened);
+        else
+            addLocalFile(location, opened);
+    }
+    return opened;
+}
