@@ -75,12 +75,17 @@ void addLocalFile(const QString& path, OpenedEntries& opened)
 void addAddress(const QString& address, OpenedEntries& opened)
 {
     const QUrl url(address);
-    if (url.isLocalFile()) {
-        addLocalFile(QDir::cleanPath(url.toLocalFile()), opened);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"file"_s) {
+        // Files of other hosts are not reachable as files.
+        const QString host = url.host().toLower();
+        if (url.isValid() && (host.isEmpty() || host == u"localhost"_s))
+            addLocalFile(QDir::cleanPath(url.path()), opened);
+        else
+            opened.failures << failure(address, u"this address cannot be played"_s);
         return;
     }
-    if (!url.isValid() || url.host().isEmpty() ||
-        !supportedUriSchemes().contains(url.scheme().toLower()) || url.scheme() == u"file"_s) {
+    if (!url.isValid() || url.host().isEmpty() || !supportedUriSchemes().contains(scheme)) {
         opened.failures << failure(address, u"this address cannot be played"_s);
         return;
     }
