@@ -112,8 +112,7 @@ void TestDesktopFile::entryStartsTheProgramWithItsIcon()
 // "Open With" offers the player for every type it adds to the playlist, as it tells MPRIS.
 void TestDesktopFile::entryOpensWhatThePlayerReads()
 {
-    const QStringList types =
-        entryKeys().value(u"MimeType"_s).split(u';', Qt::SkipEmptyParts);
+    const QStringList types = entryKeys().value(u"MimeType"_s).split(u';', Qt::SkipEmptyParts);
     for (const QString& type : supportedMimeTypes())
         QVERIFY2(types.contains(type), qPrintable(type));
     for (const QString& type : {u"audio/mpeg"_s, u"audio/x-mpegurl"_s})

@@ -77,8 +77,8 @@ void TestOpenedEntries::absoluteLocation_data()
     QTest::newRow("relative") << u"a.mp3"_s << u"/home/u/a.mp3"_s;
     QTest::newRow("dots cleaned") << u"../x/./b.mp3"_s << u"/home/x/b.mp3"_s;
     QTest::newRow("absolute") << u"/m/a.mp3"_s << u"/m/a.mp3"_s;
-    QTest::newRow("address as given") << u"http://radio.test/a%20b"_s
-                                      << u"http://radio.test/a%20b"_s;
+    QTest::newRow("address as given")
+        << u"http://radio.test/a%20b"_s << u"http://radio.test/a%20b"_s;
     QTest::newRow("file URL as given") << u"file:///m/a.mp3"_s << u"file:///m/a.mp3"_s;
 }
 
@@ -126,33 +126,33 @@ void TestOpenedEntries::entries_data()
     QTest::newRow("audio file") << QStringList{at(u"a.mp3"_s)} << QStringList{u"a|<dir>/a.mp3"_s}
                                 << QStringList{};
     QTest::newRow("folder, walked as a drop")
-        << QStringList{at(u"sub"_s)}
-        << QStringList{u"b|<dir>/sub/b.wav"_s, u"c|<dir>/sub/c.mid"_s} << QStringList{};
+        << QStringList{at(u"sub"_s)} << QStringList{u"b|<dir>/sub/b.wav"_s, u"c|<dir>/sub/c.mid"_s}
+        << QStringList{};
     QTest::newRow("file URL, decoded")
         << QStringList{QUrl::fromLocalFile(at(u"my song.mp3"_s)).toString()}
         << QStringList{u"my song|<dir>/my song.mp3"_s} << QStringList{};
     QTest::newRow("playlist, relative entries in its folder")
         << QStringList{at(u"list.m3u"_s)}
-        << QStringList{u"Song A|<dir>/a.mp3"_s, u"x|/abs/x.mp3"_s,
-                       u"|http://radio.test/live"_s, u"|C:\\Music\\y.mp3"_s,
-                       u"b|<dir>/sub/b.wav"_s}
+        << QStringList{u"Song A|<dir>/a.mp3"_s, u"x|/abs/x.mp3"_s, u"|http://radio.test/live"_s,
+                       u"|C:\\Music\\y.mp3"_s, u"b|<dir>/sub/b.wav"_s}
         << QStringList{};
-    QTest::newRow("stream address") << QStringList{u"https://radio.test/stream.mp3"_s}
-                                    << QStringList{u"stream|https://radio.test/stream.mp3"_s}
-                                    << QStringList{};
+    QTest::newRow("stream address")
+        << QStringList{u"https://radio.test/stream.mp3"_s}
+        << QStringList{u"stream|https://radio.test/stream.mp3"_s} << QStringList{};
     QTest::newRow("missing file") << QStringList{at(u"gone.mp3"_s)} << QStringList{}
                                   << QStringList{u"gone.mp3\": there is no such file"_s};
     QTest::newRow("no audio file") << QStringList{at(u"notes.txt"_s)} << QStringList{}
                                    << QStringList{u"no audio file or playlist"_s};
-    QTest::newRow("empty playlist") << QStringList{at(u"empty.m3u8"_s)} << QStringList{}
-                                    << QStringList{u"holds no entries"_s};
+    QTest::newRow("empty playlist")
+        << QStringList{at(u"empty.m3u8"_s)} << QStringList{} << QStringList{u"holds no entries"_s};
     QTest::newRow("other scheme") << QStringList{u"ftp://host.test/a.mp3"_s} << QStringList{}
                                   << QStringList{u"cannot be played"_s};
     QTest::newRow("file URL of localhost")
         << QStringList{u"file://localhost"_s + QUrl::fromLocalFile(at(u"a.mp3"_s)).path()}
         << QStringList{u"a|<dir>/a.mp3"_s} << QStringList{};
-    QTest::newRow("file URL of another host") << QStringList{u"file://host.test/a.mp3"_s}
-                                              << QStringList{} << QStringList{u"cannot be played"_s};
+    QTest::newRow("file URL of another host")
+        << QStringList{u"file://host.test/a.mp3"_s} << QStringList{}
+        << QStringList{u"cannot be played"_s};
     QTest::newRow("order kept, bad ones left out")
         << QStringList{at(u"gone.mp3"_s), at(u"a.mp3"_s), at(u"notes.txt"_s),
                        u"http://radio.test/b.mp3"_s}
