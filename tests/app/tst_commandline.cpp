@@ -92,7 +92,8 @@ bool TestCommandLine::playerOnBus()
 void TestCommandLine::quitPlayer(QProcess& player)
 {
     m_bus.call(mpris, mprisPath, u"org.mpris.MediaPlayer2"_s, u"Quit"_s);
-    QVERIFY(player.waitForFinished(10000));
+    // It may have gone while the call was answered.
+    QTRY_VERIFY_WITH_TIMEOUT(player.state() == QProcess::NotRunning, 10000);
     QCOMPARE(player.exitStatus(), QProcess::NormalExit);
 }
 
@@ -174,7 +175,7 @@ void TestCommandLine::secondStartHandsOver()
 
     const auto second = [&](const QStringList& arguments) {
         std::unique_ptr<QProcess> start = startPlayer(arguments);
-        QVERIFY(start->waitForFinished(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(start->state() == QProcess::NotRunning, 15000);
         QCOMPARE(start->exitStatus(), QProcess::NormalExit);
         QCOMPARE(start->exitCode(), 0);
         QVERIFY(m_first->state() == QProcess::Running);
