@@ -131,7 +131,8 @@ int VandrelApp::playState() const
 IPlaybackControl::Track VandrelApp::currentTrack() const
 {
     const IPlaylist* playlist = m_sequencer.playlist();
-    if (!playlist || m_main.i < 0 || m_main.i >= playlist->count())
+    // After Stop, i names the entry before the stopped one, whose file is no longer open.
+    if (!playlist || m_main.stopit || m_main.i < 0 || m_main.i >= playlist->count())
         return {};
     const Announcement::TrackNames names = announcedNames(m_main, m_mp1, *playlist);
     const QString path = playlist->path(m_main.i);

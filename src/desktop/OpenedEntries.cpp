@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,8 +74,19 @@ void addLocalFile(const QString& path, OpenedEntries& opened)
     opened.entries << found;
 }
 
+// A line break inside an entry would split it in two in every playlist and setup file saved.
+bool hasControlCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
 void addAddress(const QString& address, OpenedEntries& opened)
 {
+    if (hasControlCharacter(address)) {
+        opened.failures << failure(address.simplified(), u"this address cannot be played"_s);
+        return;
+    }
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     if (scheme == u"file"_s) {

@@ -312,6 +312,12 @@ void TestDesktopApp::openAppendsAndPlays()
     QCOMPARE(m_app->currentTrack().url, QUrl::fromLocalFile(second));
     QCOMPARE(call(u"OpenUri"_s, {u"ftp://host.test/a.mp3"_s}).errorName(),
              u"org.freedesktop.DBus.Error.InvalidArgs"_s);
+
+    // Stopped: no track is current, though i has stepped back onto the one before.
+    QCOMPARE(call(u"Stop"_s).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s, 5000);
+    QCOMPARE(m_app->window().i, 3);
+    QCOMPARE(property(u"Metadata"_s).toMap(), QVariantMap{});
 }
 
 // Sound written as fast as it is made: each run is one file, measured afterwards.
