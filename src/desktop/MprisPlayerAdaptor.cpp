@@ -4,9 +4,7 @@
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService* service)
     : QDBusAbstractAdaptor(service), m_service(*service)
-{
-    setAutoRelaySignals(true);
-}
+{}
 
 QString MprisPlayerAdaptor::playbackStatus() const
 {
