@@ -1,6 +1,7 @@
 #include "app/VandrelApp.h"
 
 #include "desktop/MprisService.h"
+#include "desktop/OpenedEntries.h"
 #include "desktop/PlaylistDrop.h"
 #include "player/Announcement.h"
 #include "playlist/EntryLocation.h"
@@ -9,7 +10,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint64 microseconds(double seconds)
+{
+    return std::llround(seconds * 1e6);
+}
+
+} // namespace
 
 VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     : QObject(parent), m_mp1(audioSink), m_mp2(audioSink), m_mp3(audioSink), m_spk(audioSink),
@@ -23,6 +38,12 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     connect(m_main.cmdNext, &QPushButton::clicked, this, &VandrelApp::next);
     connect(&m_mp1, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
     connect(&m_main, &frmMain::setupWindowCreated, this, &VandrelApp::attachSetup);
+    // A track that ends on its own is told at once, not when the sequence next looks.
+    connect(&m_mp1, &MediaPlayer::ended, this, &VandrelApp::changed);
+    connect(&m_main, &frmMain::positionBarSeeked, this, [this] {
+        if (m_mpris)
+            m_mpris->seeked();
+    });
     m_sequencer.setTrackObserver([this] { changed(); });
 }
 
@@ -33,13 +54,16 @@ void VandrelApp::start()
     m_main.startup();
     attachSetup(m_main.setupWindow());
     m_mpris = std::make_unique<MprisService>(*this);
-    m_mpris->setRaiseHandler([this] {
-        m_main.showNormal();
-        m_main.raise();
-        m_main.activateWindow();
-    });
+    m_mpris->setRaiseHandler([this] { raiseWindow(); });
     m_mpris->setQuitHandler([this] { m_main.close(); });
     m_mpris->registerOnSessionBus();
+}
+
+void VandrelApp::raiseWindow()
+{
+    m_main.showNormal();
+    m_main.raise();
+    m_main.activateWindow();
 }
 
 void VandrelApp::attachSetup(frmSetup* setup)
@@ -55,6 +79,11 @@ void VandrelApp::attachSetup(frmSetup* setup)
         std::make_unique<PlaylistDrop>(*setup->lstPL, [setup](const QList<PlaylistEntry>& entries) {
             return setup->appendEntries(entries);
         });
+    // What the desktop may ask for next follows the playlist.
+    const QAbstractItemModel* entries = setup->lstPL->model();
+    connect(entries, &QAbstractItemModel::rowsInserted, this, &VandrelApp::changed);
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, &VandrelApp::changed);
+    connect(entries, &QAbstractItemModel::modelReset, this, &VandrelApp::changed);
 }
 
 void VandrelApp::play()
@@ -103,12 +132,93 @@ int VandrelApp::playState() const
 IPlaybackControl::Track VandrelApp::currentTrack() const
 {
     const IPlaylist* playlist = m_sequencer.playlist();
-    if (!playlist || m_main.i < 0 || m_main.i >= playlist->count())
+    // After Stop, i names the entry before the stopped one, whose file is no longer open.
+    if (!playlist || m_main.stopit || m_main.i < 0 || m_main.i >= playlist->count())
         return {};
     const Announcement::TrackNames names = announcedNames(m_main, m_mp1, *playlist);
     // Where the sequencer opened the entry: it made the browse folder the working folder.
-    return {names.artist, names.title,
-            EntryLocation::resolve(playlist->path(m_main.i), QDir::currentPath()), m_main.i};
+    const QString path = EntryLocation::resolve(playlist->path(m_main.i), QDir::currentPath());
+    return {names.artist,
+            names.title,
+            m_mp1.album(),
+            path,
+            EntryLocation::url(path),
+            m_main.i,
+            microseconds(m_mp1.Duration())};
+}
+
+int VandrelApp::entryCount() const
+{
+    const IPlaylist* playlist = m_sequencer.playlist();
+    return playlist ? playlist->count() : 0;
+}
+
+int VandrelApp::currentIndex() const
+{
+    return m_main.i;
+}
+
+qint64 VandrelApp::position() const
+{
+    return microseconds(m_mp1.CurrentPosition());
+}
+
+bool VandrelApp::seekable() const
+{
+    return m_mp1.PlayState() != IMediaPlayer::Stopped && m_mp1.Duration() > 0;
+}
+
+void VandrelApp::setPosition(qint64 microseconds)
+{
+    m_mp1.setCurrentPosition(static_cast<double>(microseconds) / 1e6);
+}
+
+double VandrelApp::volume() const
+{
+    return m_volume;
+}
+
+// Over the gain of the announcement's duck and fade: both keep working beneath it.
+void VandrelApp::setVolume(double volume)
+{
+    m_volume = volume;
+    for (MediaPlayer* player : {&m_mp1, &m_mp2, &m_mp3})
+        player->setOutputVolume(volume);
+    m_spk.setOutputVolume(volume);
+    changed();
+}
+
+void VandrelApp::open(const QStringList& locations, OpenMode mode)
+{
+    frmSetup* setup = setupWindow();
+    if (!setup)
+        return;
+    const OpenedEntries opened = openedEntries(locations);
+    const int first = setup->count();
+    const int added = opened.entries.isEmpty() ? 0 : setup->appendEntries(opened.entries);
+    if (!opened.failures.isEmpty())
+        tellNotOpened(opened.failures);
+    const int state = m_mp1.PlayState();
+    if (added > 0 && (mode == OpenMode::Play || state != IMediaPlayer::Playing)) {
+        // A paused track would only resume: the new files are what was asked for.
+        if (state == IMediaPlayer::Paused)
+            m_mp1.Stop();
+        m_main.i = static_cast<std::int16_t>(first - 1);
+        play();
+    }
+    changed();
+}
+
+// Beside the player, not over it: the files that could be opened are already playing.
+void VandrelApp::tellNotOpened(const QStringList& failures)
+{
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, u"Not added"_s,
+                        u"These could not be added to the playlist:\n\n"_s + failures.join(u'\n'),
+                        QMessageBox::Ok, &m_main);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void VandrelApp::changed()

@@ -35,6 +35,10 @@ public:
     frmSetup* setupWindow() const { return m_main.setupWindow(); }
     Sequencer& sequencer() { return m_sequencer; }
     Transport& transport() { return m_transport; }
+    MprisService* mpris() const { return m_mpris.get(); }
+
+    // Brings the player window to the front, as the desktop's Raise and a second start ask.
+    void raiseWindow();
 
     // IPlaybackControl
     void play() override;
@@ -45,10 +49,19 @@ public:
     void previous() override;
     int playState() const override;
     Track currentTrack() const override;
+    int entryCount() const override;
+    int currentIndex() const override;
+    qint64 position() const override;
+    bool seekable() const override;
+    void setPosition(qint64 microseconds) override;
+    double volume() const override;
+    void setVolume(double volume) override;
+    void open(const QStringList& locations, OpenMode mode) override;
 
 private:
     void attachSetup(frmSetup* setup);
     void changed();
+    void tellNotOpened(const QStringList& failures);
 
     QtClock m_clock;
     MediaPlayer m_mp1;
@@ -60,4 +73,5 @@ private:
     Transport m_transport;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<PlaylistDrop> m_drop;
+    double m_volume = 1.0;
 };

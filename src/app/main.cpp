@@ -1,14 +1,62 @@
+#include "app/CommandLine.h"
 #include "app/VandrelApp.h"
+#include "desktop/InstanceService.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnection>
+#include <QDir>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationName(u"Vandrel"_s);
+    QCoreApplication::setApplicationVersion(u"1.1.0"_s);
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments << QString::fromLocal8Bit(argv[k]);
+    if (CommandLine::asksForText(arguments)) {
+        // Text only: no display is opened, so it works where there is none.
+        QCoreApplication core(argc, argv);
+        QCommandLineParser parser;
+        CommandLine::setUp(parser);
+        parser.process(core);
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"Vandrel"_qs);
-    QApplication::setApplicationVersion(u"1.1.0"_qs);
-    QApplication::setDesktopFileName(u"vandrel"_qs);
+    QApplication::setDesktopFileName(u"vandrel"_s);
+    QCommandLineParser parser;
+    CommandLine::setUp(parser);
+    if (!parser.parse(QApplication::arguments())) {
+        std::fprintf(stderr, "vandrel: %s\nTry 'vandrel --help' for more information.\n",
+                     qUtf8Printable(parser.errorText()));
+        return 1;
+    }
+    const QStringList locations = CommandLine::locations(parser, QDir::currentPath());
+
+    InstanceService instance;
+    if (instance.claimSessionBus() == InstanceService::Claim::Taken &&
+        InstanceService::handOver(QDBusConnection::sessionBus(), locations))
+        return 0;
+
     VandrelApp vandrel;
     vandrel.start();
+    instance.setOpenHandler([&vandrel](const QStringList& handed) {
+        vandrel.raiseWindow();
+        if (!handed.isEmpty())
+            vandrel.open(handed, IPlaybackControl::OpenMode::PlayUnlessPlaying);
+    });
+    if (!locations.isEmpty()) {
+        QMetaObject::invokeMethod(
+            &vandrel,
+            [&vandrel, locations] {
+                vandrel.open(locations, IPlaybackControl::OpenMode::PlayUnlessPlaying);
+            },
+            Qt::QueuedConnection);
+    }
     return QApplication::exec();
 }

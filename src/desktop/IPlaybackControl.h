@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 // What the desktop's media controls may do with the player: the same commands as its buttons,
 // and what it is playing. The composition root implements it over the player window.
@@ -21,10 +23,24 @@ public:
     {
         QString artist;
         QString title;
+        QString album;
+        // Where the entry leads: a local path or an address.
         QString path;
+        QUrl url;
         int index = -1;
+        // Microseconds; 0 while unknown.
+        qint64 length = 0;
 
         friend bool operator==(const Track&, const Track&) = default;
+    };
+
+    // How opened files join the playlist.
+    enum class OpenMode
+    {
+        // The first of them plays unless a track is playing (the command line).
+        PlayUnlessPlaying,
+        // The first of them plays (an address opened by the desktop).
+        Play
     };
 
     virtual ~IPlaybackControl() = default;
@@ -42,4 +58,21 @@ public:
     // The media player's state: Stopped, Paused or Playing.
     virtual int playState() const = 0;
     virtual Track currentTrack() const = 0;
+    // Entries in the playlist, and the index i of the current one (-1 before the first).
+    virtual int entryCount() const = 0;
+    virtual int currentIndex() const = 0;
+
+    // Microseconds into the open track.
+    virtual qint64 position() const = 0;
+    // True while an open track of known length can be moved in.
+    virtual bool seekable() const = 0;
+    // Moves within the open track, as the position bar does.
+    virtual void setPosition(qint64 microseconds) = 0;
+
+    // Linear 0..1 over music and voice alike.
+    virtual double volume() const = 0;
+    virtual void setVolume(double volume) = 0;
+
+    // Appends the files, playlists and addresses given as absolute paths or URLs.
+    virtual void open(const QStringList& locations, OpenMode mode) = 0;
 };

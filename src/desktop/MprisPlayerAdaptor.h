@@ -6,8 +6,9 @@
 
 class MprisService;
 
-// org.mpris.MediaPlayer2.Player: the transport commands and what is playing. Seeking and
-// opening addresses are not offered; their methods do nothing, as the interface allows.
+// org.mpris.MediaPlayer2.Player: the transport commands, seeking, the volume, opening an
+// address and what is playing. The player has neither repeat nor shuffle, so LoopStatus and
+// Shuffle, which the interface leaves optional, are not offered.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -17,12 +18,12 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(bool CanGoNext READ canControl)
-    Q_PROPERTY(bool CanGoPrevious READ canControl)
-    Q_PROPERTY(bool CanPlay READ canControl)
-    Q_PROPERTY(bool CanPause READ canControl)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
+    Q_PROPERTY(bool CanPlay READ canPlay)
+    Q_PROPERTY(bool CanPause READ canPause)
     Q_PROPERTY(bool CanSeek READ canSeek)
     Q_PROPERTY(bool CanControl READ canControl)
 
@@ -32,10 +33,15 @@ public:
     QString playbackStatus() const;
     QVariantMap metadata() const;
     double rate() const { return 1.0; }
-    double volume() const { return 1.0; }
-    qlonglong position() const { return 0; }
+    double volume() const;
+    void setVolume(double volume);
+    qlonglong position() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool canPlay() const;
+    bool canPause() const;
+    bool canSeek() const;
     bool canControl() const { return true; }
-    bool canSeek() const { return false; }
 
 public Q_SLOTS:
     void Play();
@@ -47,6 +53,9 @@ public Q_SLOTS:
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
     void OpenUri(const QString& uri);
+
+Q_SIGNALS:
+    void Seeked(qlonglong Position);
 
 private:
     MprisService& m_service;

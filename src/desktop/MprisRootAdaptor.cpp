@@ -1,5 +1,6 @@
 #include "desktop/MprisRootAdaptor.h"
 
+#include "desktop/MediaTypes.h"
 #include "desktop/MprisService.h"
 
 using namespace Qt::StringLiterals;
@@ -28,12 +29,22 @@ QString MprisRootAdaptor::desktopEntry() const
     return u"vandrel"_s;
 }
 
+QStringList MprisRootAdaptor::supportedUriSchemes() const
+{
+    return ::supportedUriSchemes();
+}
+
+QStringList MprisRootAdaptor::supportedMimeTypes() const
+{
+    return ::supportedMimeTypes();
+}
+
 void MprisRootAdaptor::Raise()
 {
-    m_service.raise();
+    m_service.later([&service = m_service] { service.raise(); });
 }
 
 void MprisRootAdaptor::Quit()
 {
-    m_service.quit();
+    m_service.later([&service = m_service] { service.quit(); });
 }

@@ -26,9 +26,8 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
-    // Nothing is opened from the bus: tracks come only through the playlist.
-    QStringList supportedUriSchemes() const { return {}; }
-    QStringList supportedMimeTypes() const { return {}; }
+    QStringList supportedUriSchemes() const;
+    QStringList supportedMimeTypes() const;
 
 public Q_SLOTS:
     void Raise();

@@ -1,14 +1,18 @@
 #include "desktop/MprisService.h"
 
+#include "desktop/Locations.h"
+#include "desktop/MediaTypes.h"
 #include "desktop/MprisPlayerAdaptor.h"
 #include "desktop/MprisRootAdaptor.h"
+#include "desktop/SessionBus.h"
 
 #include <QCoreApplication>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
-#include <QFileInfo>
-#include <QUrl>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +25,11 @@ const QString playerInterface = u"org.mpris.MediaPlayer2.Player"_s;
 bool hasTrack(const IPlaybackControl::Track& track)
 {
     return !track.path.isEmpty() && track.index >= 0;
+}
+
+QString trackIdOf(const IPlaybackControl::Track& track)
+{
+    return u"/org/vandrel/track/"_s + QString::number(track.index);
 }
 
 QString statusText(int state)
@@ -40,16 +49,17 @@ QVariantMap metadataOf(const IPlaybackControl::Track& track)
     QVariantMap map;
     if (!hasTrack(track))
         return map;
-    map.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(
-                                       u"/org/vandrel/track/"_s + QString::number(track.index))));
+    map.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(trackIdOf(track))));
+    if (track.length > 0)
+        map.insert(u"mpris:length"_s, QVariant::fromValue(qlonglong(track.length)));
     if (!track.artist.isEmpty())
         map.insert(u"xesam:artist"_s, QStringList{track.artist});
     if (!track.title.isEmpty())
         map.insert(u"xesam:title"_s, track.title);
-    // Playlist paths may be relative to the working folder, which is the browse folder while a
-    // track plays.
-    const QString absolute = QDir::fromNativeSeparators(QFileInfo(track.path).absoluteFilePath());
-    map.insert(u"xesam:url"_s, QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded));
+    if (!track.album.isEmpty())
+        map.insert(u"xesam:album"_s, track.album);
+    if (track.url.isValid())
+        map.insert(u"xesam:url"_s, track.url.toString(QUrl::FullyEncoded));
     return map;
 }
 
@@ -59,7 +69,7 @@ MprisService::MprisService(IPlaybackControl& control, QObject* parent)
     : QObject(parent), m_control(control)
 {
     new MprisRootAdaptor(this);
-    new MprisPlayerAdaptor(this);
+    m_player = new MprisPlayerAdaptor(this);
 }
 
 MprisService::~MprisService()
@@ -88,37 +98,50 @@ bool MprisService::registerOn(const QDBusConnection& bus)
     }
     m_bus = connection;
     m_serviceName = name;
-    m_announcedState = m_control.playState();
+    m_announced = playerProperties();
     m_announcedTrack = m_control.currentTrack();
     return true;
 }
 
 bool MprisService::registerOnSessionBus()
 {
-    // With neither an address nor the user's bus socket there is no session bus, and the bus
-    // library would go on to start one of its own.
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
-        (runtimeDir.isEmpty() || !QFileInfo::exists(runtimeDir + u"/bus"_s)))
-        return false;
-    return registerOn(QDBusConnection::sessionBus());
+    return sessionBusAvailable() && registerOn(QDBusConnection::sessionBus());
+}
+
+QVariantMap MprisService::playerProperties() const
+{
+    return {{u"PlaybackStatus"_s, playbackStatus()},
+            {u"Volume"_s, volume()},
+            {u"CanPlay"_s, canPlay()},
+            {u"CanPause"_s, canPause()},
+            {u"CanGoNext"_s, canGoNext()},
+            {u"CanGoPrevious"_s, canGoPrevious()},
+            {u"CanSeek"_s, canSeek()}};
 }
 
 void MprisService::changed()
 {
     if (!m_bus)
         return;
-    const int state = m_control.playState();
-    const IPlaybackControl::Track track = m_control.currentTrack();
+    const QVariantMap now = playerProperties();
     QVariantMap properties;
-    if (statusText(state) != statusText(m_announcedState))
-        properties.insert(u"PlaybackStatus"_s, statusText(state));
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (m_announced.value(it.key()) != it.value())
+            properties.insert(it.key(), it.value());
+    }
+    const IPlaybackControl::Track track = m_control.currentTrack();
     if (track != m_announcedTrack)
         properties.insert(u"Metadata"_s, metadataOf(track));
-    m_announcedState = state;
+    m_announced = now;
     m_announcedTrack = track;
     if (!properties.isEmpty())
         announce(properties);
+}
+
+void MprisService::seeked()
+{
+    if (m_bus)
+        Q_EMIT m_player->Seeked(m_control.position());
 }
 
 void MprisService::setRaiseHandler(std::function<void()> raise)
@@ -141,6 +164,57 @@ QVariantMap MprisService::metadata() const
     return metadataOf(m_control.currentTrack());
 }
 
+// The Play command starts the next entry while none is paused.
+bool MprisService::canPlay() const
+{
+    return m_control.entryCount() > 0;
+}
+
+bool MprisService::canPause() const
+{
+    return m_control.playState() != IPlaybackControl::Stopped || hasTrack(m_control.currentTrack());
+}
+
+// As the Next and Previous buttons guard themselves.
+bool MprisService::canGoNext() const
+{
+    return m_control.currentIndex() < m_control.entryCount() - 1;
+}
+
+bool MprisService::canGoPrevious() const
+{
+    return m_control.currentIndex() > 0;
+}
+
+bool MprisService::canSeek() const
+{
+    return m_control.seekable();
+}
+
+double MprisService::volume() const
+{
+    return m_control.volume();
+}
+
+void MprisService::setVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    m_control.setVolume(std::clamp(volume, 0.0, 1.0));
+    changed();
+}
+
+void MprisService::later(std::function<void()> command)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, command = std::move(command)] {
+            command();
+            changed();
+        },
+        Qt::QueuedConnection);
+}
+
 void MprisService::raise() const
 {
     if (m_raise)
@@ -151,6 +225,44 @@ void MprisService::quit() const
 {
     if (m_quit)
         m_quit();
+}
+
+void MprisService::seek(qint64 offset)
+{
+    if (!m_control.seekable())
+        return;
+    const qint64 length = m_control.currentTrack().length;
+    const qint64 target = std::max<qint64>(0, m_control.position() + offset);
+    if (length > 0 && target > length) {
+        m_control.next();
+        return;
+    }
+    m_control.setPosition(target);
+    seeked();
+}
+
+void MprisService::setPosition(const QString& trackId, qint64 position)
+{
+    const IPlaybackControl::Track track = m_control.currentTrack();
+    // A position meant for a track that is no longer current is dropped.
+    if (!m_control.seekable() || !hasTrack(track) || trackId != trackIdOf(track) || position < 0 ||
+        position > track.length)
+        return;
+    m_control.setPosition(position);
+    seeked();
+}
+
+bool MprisService::openUri(const QString& uri)
+{
+    const bool address = Locations::hasScheme(uri);
+    const QString scheme = address ? QUrl(uri).scheme().toLower() : QString();
+    if (address ? !supportedUriSchemes().contains(scheme) : !QDir::isAbsolutePath(uri)) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::InvalidArgs, u"Vandrel cannot open \""_s + uri + u"\"."_s);
+        return false;
+    }
+    later([this, uri] { m_control.open({uri}, IPlaybackControl::OpenMode::Play); });
+    return true;
 }
 
 void MprisService::announce(const QVariantMap& properties)

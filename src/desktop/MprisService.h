@@ -3,19 +3,24 @@
 #include "desktop/IPlaybackControl.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
+class MprisPlayerAdaptor;
+
 // The player on the session bus as an MPRIS2 media player, so media keys and the desktop's
 // player widgets reach the same commands as the buttons.
 //
-// The service object is exported at /org/mpris/MediaPlayer2 with its two adaptors. It keeps no
-// timer: the composition root calls changed() whenever the player's state or track changes,
-// and only a difference from what was last announced is signalled.
-class MprisService : public QObject
+// The service object is exported at /org/mpris/MediaPlayer2 with its two adaptors. Every call
+// is answered at once; what it asks for runs afterwards on the event loop, so a message box
+// that the command opens never keeps a caller waiting. It keeps no timer: the composition root
+// calls changed() whenever the player's state, track, volume or playlist changes, and only a
+// difference from what was last announced is signalled.
+class MprisService : public QObject, protected QDBusContext
 {
     Q_OBJECT
 
@@ -32,6 +37,8 @@ public:
     QString serviceName() const { return m_serviceName; }
 
     void changed();
+    // Tells the desktop that the position jumped (the position bar, a seek from the bus).
+    void seeked();
 
     // Raise and Quit are offered to the desktop only when a handler is set.
     void setRaiseHandler(std::function<void()> raise);
@@ -40,18 +47,34 @@ public:
     IPlaybackControl& control() const { return m_control; }
     QString playbackStatus() const;
     QVariantMap metadata() const;
+    bool canPlay() const;
+    bool canPause() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool canSeek() const;
+    double volume() const;
+    void setVolume(double volume);
     bool canRaise() const { return static_cast<bool>(m_raise); }
     bool canQuit() const { return static_cast<bool>(m_quit); }
+
+    // The commands of the bus, each run after its call has been answered.
+    void later(std::function<void()> command);
     void raise() const;
     void quit() const;
+    void seek(qint64 offset);
+    void setPosition(const QString& trackId, qint64 position);
+    // False (and an error for the caller) for an address the player cannot open.
+    bool openUri(const QString& uri);
 
 private:
+    QVariantMap playerProperties() const;
     void announce(const QVariantMap& properties);
 
     IPlaybackControl& m_control;
+    MprisPlayerAdaptor* m_player;
     std::optional<QDBusConnection> m_bus;
     QString m_serviceName;
-    int m_announcedState = IPlaybackControl::Stopped;
+    QVariantMap m_announced;
     IPlaybackControl::Track m_announcedTrack;
     std::function<void()> m_raise;
     std::function<void()> m_quit;

@@ -34,9 +34,12 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
         withGain ? QStringLiteral("audio/x-raw,format=F32LE ! volume name=%1 ! audioconvert ! ")
                        .arg(QLatin1String(GainElementName))
                  : QString();
-    const QByteArray launch =
-        (QStringLiteral("audioconvert ! ") + gain + QStringLiteral("audioresample ! ") + sink)
-            .toUtf8();
+    // The master volume passes the sound through untouched while it is 1.
+    const QString volume =
+        QStringLiteral("volume name=%1 ! audioconvert ! ").arg(QLatin1String(VolumeElementName));
+    const QByteArray launch = (QStringLiteral("audioconvert ! ") + gain + volume +
+                               QStringLiteral("audioresample ! ") + sink)
+                                  .toUtf8();
     GError* raw = nullptr;
     GstElement* bin = gst_parse_bin_from_description(launch.constData(), TRUE, &raw);
     GErrorPtr parseError(raw);
@@ -48,6 +51,15 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
         return nullptr;
     }
     return bin;
+}
+
+void setOutputVolume(GstElement* outputBin, double volume)
+{
+    if (!GST_IS_BIN(outputBin))
+        return;
+    GstObjectPtr<GstElement> element(gst_bin_get_by_name(GST_BIN(outputBin), VolumeElementName));
+    if (element)
+        g_object_set(element.get(), "volume", volume, nullptr);
 }
 
 bool outputFellBack(GstElement* outputBin)

@@ -29,7 +29,8 @@ using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 bool initGstreamer();
 
 // The bin every sound of ours ends in: conversion, an optional gain stage named "vandrel-gain",
-// then the given gst-launch description or, when it is empty, the desktop's default output.
+// the master volume "vandrel-volume", then the given gst-launch description or, when it is
+// empty, the desktop's default output.
 // Returns a floating reference, or nullptr (and the reason in error) when it cannot be built.
 GstElement* makeOutputBin(const QString& description, bool withGain, QString* error);
 
@@ -40,3 +41,7 @@ bool outputFellBack(GstElement* outputBin);
 double gainForVolume(long hundredthsDb);
 
 inline constexpr const char* GainElementName = "vandrel-gain";
+inline constexpr const char* VolumeElementName = "vandrel-volume";
+
+// Sets the master volume (linear, 1 is full) of a bin made by makeOutputBin.
+void setOutputVolume(GstElement* outputBin, double volume);

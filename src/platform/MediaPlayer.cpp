@@ -83,6 +83,7 @@ bool MediaPlayer::ensurePipeline()
                  gst_element_factory_make("fakesink", nullptr), "text-sink",
                  gst_element_factory_make("fakesink", nullptr), nullptr);
     pipeline->output = output;
+    ::setOutputVolume(output, m_outputVolume);
     pipeline->gain = gst_bin_get_by_name(GST_BIN(output), GainElementName);
     if (pipeline->gain)
         gst_object_unref(pipeline->gain); // the bin keeps it alive
@@ -118,6 +119,7 @@ bool MediaPlayer::ensurePipeline()
                 m_atEnd = false;
                 resetPipeline(true);
             }
+            Q_EMIT ended();
         });
     if (pipeline->gain)
         g_object_set(pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
@@ -147,6 +149,7 @@ void MediaPlayer::close()
     m_state = Stopped;
     m_artist.clear();
     m_title.clear();
+    m_album.clear();
     m_lastPosition = 0;
     if (m_pipeline) {
         resetPipeline(std::exchange(m_failed, false));
@@ -219,6 +222,7 @@ bool MediaPlayer::setFileName(const QString& path)
     const TagReader tags(info.absoluteFilePath());
     m_artist = tags.artist();
     m_title = tags.title();
+    m_album = tags.album();
     return true;
 }
 
@@ -314,6 +318,13 @@ void MediaPlayer::setVolume(long hundredthsDb)
     // very start of a file, decode it again from the top at the new gain.
     if (std::exchange(m_fresh, false) && CurrentPosition() < FreshStart)
         seek(0);
+}
+
+void MediaPlayer::setOutputVolume(double volume)
+{
+    m_outputVolume = volume;
+    if (m_pipeline)
+        ::setOutputVolume(m_pipeline->output, volume);
 }
 
 long MediaPlayer::Volume() const

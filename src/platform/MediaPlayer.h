@@ -30,7 +30,14 @@ public:
     long Volume() const override;
     QString GetMediaInfoString(int n, bool* ok = nullptr) const override;
 
+    // The album tag of the open file; "" when it has none.
+    QString album() const { return m_album; }
+    // Linear, 1 is full: scales the sound after the gain that Volume sets.
+    void setOutputVolume(double volume);
+
 Q_SIGNALS:
+    // The open file has played to its end, or failed while playing: PlayState now reads 0.
+    void ended();
     // The default output found no device: sound runs silently on the clock. Once per process.
     void noAudioOutput();
 
@@ -48,6 +55,7 @@ private:
     QString m_fileName;
     QString m_artist;
     QString m_title;
+    QString m_album;
     bool m_open = false;
     bool m_atEnd = false;
     bool m_failed = false;
@@ -55,5 +63,6 @@ private:
     bool m_outputChecked = false;
     State m_state = Stopped;
     long m_volume = 0;
+    double m_outputVolume = 1.0;
     mutable double m_lastPosition = 0;
 };

@@ -42,7 +42,15 @@ bool SpeechCharacter::Load(const QString& id)
         [this](GstMessage*) { onStreamEnded(); });
     m_engine = std::move(engine);
     m_stream = std::move(stream);
+    m_stream->setVolume(m_outputVolume);
     return true;
+}
+
+void SpeechCharacter::setOutputVolume(double volume)
+{
+    m_outputVolume = volume;
+    if (m_stream)
+        m_stream->setVolume(volume);
 }
 
 bool SpeechCharacter::Speak(const QString& text)

@@ -32,6 +32,9 @@ public:
     void StopAll() override;
     int Status() const override;
 
+    // Linear, 1 is full; kept for a stream built later.
+    void setOutputVolume(double volume);
+
     QString id() const { return m_id; }
     int height() const { return m_height; }
     int width() const { return m_width; }
@@ -57,4 +60,5 @@ private:
     int m_left = 0;
     int m_top = 0;
     bool m_shown = false;
+    double m_outputVolume = 1.0;
 };

@@ -89,6 +89,11 @@ void SpeechStream::shutdown()
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
 }
 
+void SpeechStream::setVolume(double volume)
+{
+    setOutputVolume(m_output, volume);
+}
+
 bool SpeechStream::push(quint64 generation, const short* samples, int count)
 {
     std::lock_guard lock(m_mutex);

@@ -34,6 +34,8 @@ public:
     void stop();
     // Stops for good before the owner goes.
     void shutdown();
+    // Linear, 1 is full.
+    void setVolume(double volume);
 
     // Engine thread. false once the session is stale: the phrase should stop.
     bool push(quint64 generation, const short* samples, int count);

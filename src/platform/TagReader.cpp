@@ -24,6 +24,7 @@ TagReader::TagReader(const QString& path)
         return;
     m_artist = toQString(file.tag()->artist());
     m_title = toQString(file.tag()->title());
+    m_album = toQString(file.tag()->album());
     // A WAV file's main tag is its ID3v2 chunk; most WAV files carry RIFF INFO instead.
     auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file.file());
     if (wav && wav->hasInfoTag()) {
@@ -31,5 +32,7 @@ TagReader::TagReader(const QString& path)
             m_artist = toQString(wav->InfoTag()->artist());
         if (m_title.isEmpty())
             m_title = toQString(wav->InfoTag()->title());
+        if (m_album.isEmpty())
+            m_album = toQString(wav->InfoTag()->album());
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Artist and title of an audio file, read at once with TagLib (ID3v1/v2, ASF, RIFF INFO).
+// Artist, title and album of an audio file, read at once with TagLib (ID3v1/v2, ASF, RIFF INFO).
 class TagReader
 {
 public:
@@ -10,8 +10,10 @@ public:
 
     QString artist() const { return m_artist; }
     QString title() const { return m_title; }
+    QString album() const { return m_album; }
 
 private:
     QString m_artist;
     QString m_title;
+    QString m_album;
 };

@@ -104,6 +104,8 @@ SequenceTask Sequencer::run()
         const QString path = m_playlist->path(s.i);
         const bool opened = m_mp1.setFileName(EntryLocation::resolve(path, QDir::currentPath()));
         if (!opened) {
+            // The player has stopped; the desktop hears of it before the message waits.
+            trackChanged();
             m_display.showFileError(path);
             if (generation != m_generation)
                 co_return;

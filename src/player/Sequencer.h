@@ -38,7 +38,7 @@ public:
 
     void Play();
 
-    // Told when a track has started and when the list has run out.
+    // Told when a track has started, could not be opened, and when the list has run out.
     void setTrackObserver(std::function<void()> observer) { m_trackObserver = std::move(observer); }
 
     // Sequences whose frames are alive: 0 or 1 outside a start request.

@@ -516,4 +516,5 @@ void frmMain::seek()
     if (mp1.PlayState() == IMediaPlayer::Stopped)
         return;
     mp1.setCurrentPosition(positionBar->value() / 1000.0);
+    Q_EMIT positionBarSeeked();
 }

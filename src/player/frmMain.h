@@ -91,6 +91,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void setupWindowCreated(frmSetup* setup);
+    // The user moved mp1 with the position bar.
+    void positionBarSeeked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,3 +1,5 @@
+#include "desktop/MediaTypes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void installedInFreedesktopPlaces();
     void entryIsValid();
     void entryStartsTheProgramWithItsIcon();
+    void entryOpensWhatThePlayerReads();
     void pngIconIsSquareWithTransparency();
     void svgIconIsWellFormed();
 
@@ -96,13 +99,26 @@ void TestDesktopFile::entryStartsTheProgramWithItsIcon()
     const QMap<QString, QString> keys = entryKeys();
     QCOMPARE(keys.value(u"Type"_s), u"Application"_s);
     QCOMPARE(keys.value(u"Name"_s), u"Vandrel"_s);
-    // The installed program's name, found on the PATH.
-    QCOMPARE(keys.value(u"Exec"_s), QFileInfo(QStringLiteral(VANDREL_BINARY)).fileName());
+    // The installed program's name, found on the PATH, given the files or URLs to open.
+    QCOMPARE(keys.value(u"Exec"_s),
+             QFileInfo(QStringLiteral(VANDREL_BINARY)).fileName() + u" %U"_s);
     // The theme name of the icons installed beside it.
     QCOMPARE(keys.value(u"Icon"_s), u"vandrel"_s);
     const QStringList categories = keys.value(u"Categories"_s).split(u';', Qt::SkipEmptyParts);
     for (const QString& category : {u"AudioVideo"_s, u"Audio"_s, u"Player"_s})
         QVERIFY2(categories.contains(category), qPrintable(category));
+}
+
+// "Open With" offers the player for every type it adds to the playlist, as it tells MPRIS.
+void TestDesktopFile::entryOpensWhatThePlayerReads()
+{
+    const QStringList types = entryKeys().value(u"MimeType"_s).split(u';', Qt::SkipEmptyParts);
+    for (const QString& type : supportedMimeTypes())
+        QVERIFY2(types.contains(type), qPrintable(type));
+    for (const QString& type : {u"audio/mpeg"_s, u"audio/x-mpegurl"_s})
+        QVERIFY2(types.contains(type), qPrintable(type));
+    for (const QString& type : types)
+        QVERIFY2(type.startsWith(u"audio/"_s) || type.contains(u"mpegurl"_s), qPrintable(type));
 }
 
 void TestDesktopFile::pngIconIsSquareWithTransparency()

@@ -1,3 +1,4 @@
+#include "desktop/MediaTypes.h"
 #include "desktop/MprisService.h"
 
 #include <QCoreApplication>
@@ -25,22 +26,64 @@ const QString rootInterface = u"org.mpris.MediaPlayer2"_s;
 const QString playerInterface = u"org.mpris.MediaPlayer2.Player"_s;
 const QString serviceName = u"org.mpris.MediaPlayer2.vandrel"_s;
 
-// Records the commands and plays back whatever state and track the test sets.
+// Records the commands and plays back whatever state and track the test sets; the commands act
+// on that state as the player would, so the signals that follow can be checked.
 class FakeControl : public IPlaybackControl
 {
 public:
-    void play() override { calls << u"play"_s; }
-    void pause() override { calls << u"pause"_s; }
+    void play() override
+    {
+        calls << u"play"_s;
+        state = Playing;
+    }
+    void pause() override
+    {
+        calls << u"pause"_s;
+        state = Paused;
+    }
     void playPause() override { calls << u"playPause"_s; }
-    void stop() override { calls << u"stop"_s; }
-    void next() override { calls << u"next"_s; }
+    void stop() override
+    {
+        calls << u"stop"_s;
+        state = Stopped;
+    }
+    void next() override
+    {
+        calls << u"next"_s;
+        ++index;
+    }
     void previous() override { calls << u"previous"_s; }
     int playState() const override { return state; }
     Track currentTrack() const override { return track; }
+    int entryCount() const override { return count; }
+    int currentIndex() const override { return index; }
+    qint64 position() const override { return positionUs; }
+    bool seekable() const override { return canSeek; }
+    void setPosition(qint64 microseconds) override
+    {
+        calls << u"setPosition "_s + QString::number(microseconds);
+        positionUs = microseconds;
+    }
+    double volume() const override { return level; }
+    void setVolume(double volume) override
+    {
+        calls << u"setVolume "_s + QString::number(volume);
+        level = volume;
+    }
+    void open(const QStringList& locations, OpenMode mode) override
+    {
+        calls << u"open "_s + locations.join(u' ') +
+                     (mode == OpenMode::Play ? u" play"_s : u" unless playing"_s);
+    }
 
     QStringList calls;
     int state = Stopped;
     Track track;
+    int count = 0;
+    int index = -1;
+    qint64 positionUs = 0;
+    bool canSeek = false;
+    double level = 1.0;
 };
 
 // A D-Bus value as plain Qt values: nested dictionaries arrive as QDBusArgument.
@@ -76,10 +119,13 @@ public Q_SLOTS:
         invalidations << invalidated;
     }
 
+    void recordSeeked(qlonglong position) { seeks << position; }
+
 public:
     QStringList interfaces;
     QList<QVariantMap> changes;
     QList<QStringList> invalidations;
+    QList<qlonglong> seeks;
 };
 
 class TestMpris : public QObject
@@ -99,8 +145,11 @@ private Q_SLOTS:
     void playbackStatusFollowsControl();
     void metadataFollowsTrack_data();
     void metadataFollowsTrack();
-    void fixedProperties_data();
-    void fixedProperties();
+    void propertiesFollowControl_data();
+    void propertiesFollowControl();
+    void mimeTypesNameWhatThePlaylistTakes();
+    void volumeIsWritable_data();
+    void volumeIsWritable();
     void changedAnnouncesOnlyDifferences();
     void raiseAndQuitOnlyWithHandlers();
     void secondPlayerTakesInstanceName();
@@ -113,6 +162,10 @@ private:
     QVariant property(const QString& interface, const QString& name);
     // One round trip through the bus, so that every signal sent before it has arrived.
     void sync();
+    // Lets the work of the calls answered so far run, and its signals arrive.
+    void settle();
+    // Records the player's PropertiesChanged and Seeked from the state the control has now.
+    void listen(PropertiesChangedRecorder& recorder);
 
     QProcess m_daemon;
     QString m_address;
@@ -192,45 +245,147 @@ void TestMpris::sync()
     QCoreApplication::processEvents();
 }
 
+void TestMpris::settle()
+{
+    sync();
+    sync();
+}
+
+void TestMpris::listen(PropertiesChangedRecorder& recorder)
+{
+    m_service->changed();
+    QVERIFY(m_client->connect(serviceName, objectPath, u"org.freedesktop.DBus.Properties"_s,
+                              u"PropertiesChanged"_s, &recorder,
+                              SLOT(record(QString, QVariantMap, QStringList))));
+    QVERIFY(m_client->connect(serviceName, objectPath, playerInterface, u"Seeked"_s, &recorder,
+                              SLOT(recordSeeked(qlonglong))));
+    sync();
+}
+
 void TestMpris::commandsReachControl_data()
 {
     QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
     QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("seekable");
+    QTest::addColumn<QString>("error");
     QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<qlonglong>>("seeks");
+    QTest::addColumn<QVariantMap>("changes");
 
     const int stopped = IPlaybackControl::Stopped;
     const int paused = IPlaybackControl::Paused;
     const int playing = IPlaybackControl::Playing;
-    QTest::newRow("Play while stopped") << u"Play"_s << stopped << QStringList{u"play"_s};
-    QTest::newRow("Play while paused resumes") << u"Play"_s << paused << QStringList{u"play"_s};
+    const QVariantList none;
+    const QList<qlonglong> noSeek;
+    const QVariantMap noChange;
+    const auto us = [](qlonglong v) { return QVariant::fromValue(v); };
+    const auto id = [](const QString& path) { return QVariant::fromValue(QDBusObjectPath(path)); };
+    // The track in every row: entry 1 of 3, a minute long, 10 s in.
+    const QString current = u"/org/vandrel/track/1"_s;
+
+    QTest::newRow("Play while stopped")
+        << u"Play"_s << none << stopped << false << QString() << QStringList{u"play"_s} << noSeek
+        << QVariantMap{{u"PlaybackStatus"_s, u"Playing"_s}};
+    QTest::newRow("Play while paused resumes")
+        << u"Play"_s << none << paused << true << QString() << QStringList{u"play"_s} << noSeek
+        << QVariantMap{{u"PlaybackStatus"_s, u"Playing"_s}};
     // The Play command would move on to the next entry.
-    QTest::newRow("Play while playing does nothing") << u"Play"_s << playing << QStringList{};
-    QTest::newRow("Pause while playing") << u"Pause"_s << playing << QStringList{u"pause"_s};
+    QTest::newRow("Play while playing does nothing")
+        << u"Play"_s << none << playing << true << QString() << QStringList{} << noSeek << noChange;
+    QTest::newRow("Pause while playing")
+        << u"Pause"_s << none << playing << true << QString() << QStringList{u"pause"_s} << noSeek
+        << QVariantMap{{u"PlaybackStatus"_s, u"Paused"_s}};
     // The Pause button would resume.
-    QTest::newRow("Pause while paused does nothing") << u"Pause"_s << paused << QStringList{};
-    QTest::newRow("Pause while stopped does nothing") << u"Pause"_s << stopped << QStringList{};
-    QTest::newRow("PlayPause") << u"PlayPause"_s << playing << QStringList{u"playPause"_s};
-    QTest::newRow("Stop while playing") << u"Stop"_s << playing << QStringList{u"stop"_s};
+    QTest::newRow("Pause while paused does nothing")
+        << u"Pause"_s << none << paused << true << QString() << QStringList{} << noSeek << noChange;
+    QTest::newRow("Pause while stopped does nothing")
+        << u"Pause"_s << none << stopped << false << QString() << QStringList{} << noSeek
+        << noChange;
+    QTest::newRow("PlayPause") << u"PlayPause"_s << none << playing << true << QString()
+                               << QStringList{u"playPause"_s} << noSeek << noChange;
+    QTest::newRow("Stop while playing")
+        << u"Stop"_s << none << playing << true << QString() << QStringList{u"stop"_s} << noSeek
+        << QVariantMap{{u"PlaybackStatus"_s, u"Stopped"_s}};
     // Between two tracks the player reads as stopped; Stop must still end the sequence.
-    QTest::newRow("Stop while stopped") << u"Stop"_s << stopped << QStringList{u"stop"_s};
-    QTest::newRow("Next") << u"Next"_s << playing << QStringList{u"next"_s};
-    QTest::newRow("Previous") << u"Previous"_s << playing << QStringList{u"previous"_s};
-    QTest::newRow("Seek is not offered") << u"Seek"_s << playing << QStringList{};
+    QTest::newRow("Stop while stopped") << u"Stop"_s << none << stopped << false << QString()
+                                        << QStringList{u"stop"_s} << noSeek << noChange;
+    // From entry 1 to the last one: nothing follows it.
+    QTest::newRow("Next") << u"Next"_s << none << playing << true << QString()
+                          << QStringList{u"next"_s} << noSeek
+                          << QVariantMap{{u"CanGoNext"_s, false}};
+    QTest::newRow("Previous") << u"Previous"_s << none << playing << true << QString()
+                              << QStringList{u"previous"_s} << noSeek << noChange;
+    QTest::newRow("Seek forward") << u"Seek"_s << QVariantList{us(5000000)} << playing << true
+                                  << QString() << QStringList{u"setPosition 15000000"_s}
+                                  << QList<qlonglong>{15000000} << noChange;
+    QTest::newRow("Seek back before the start goes to 0")
+        << u"Seek"_s << QVariantList{us(-30000000)} << paused << true << QString()
+        << QStringList{u"setPosition 0"_s} << QList<qlonglong>{0} << noChange;
+    QTest::newRow("Seek beyond the end is Next")
+        << u"Seek"_s << QVariantList{us(55000000)} << playing << true << QString()
+        << QStringList{u"next"_s} << noSeek << QVariantMap{{u"CanGoNext"_s, false}};
+    QTest::newRow("Seek while not seekable")
+        << u"Seek"_s << QVariantList{us(5000000)} << playing << false << QString() << QStringList{}
+        << noSeek << noChange;
+    QTest::newRow("SetPosition") << u"SetPosition"_s << QVariantList{id(current), us(42000000)}
+                                 << playing << true << QString()
+                                 << QStringList{u"setPosition 42000000"_s}
+                                 << QList<qlonglong>{42000000} << noChange;
+    QTest::newRow("SetPosition for another track is ignored")
+        << u"SetPosition"_s << QVariantList{id(u"/org/vandrel/track/0"_s), us(42000000)} << playing
+        << true << QString() << QStringList{} << noSeek << noChange;
+    QTest::newRow("SetPosition below 0 is ignored")
+        << u"SetPosition"_s << QVariantList{id(current), us(-1)} << playing << true << QString()
+        << QStringList{} << noSeek << noChange;
+    QTest::newRow("SetPosition beyond the end is ignored")
+        << u"SetPosition"_s << QVariantList{id(current), us(60000001)} << playing << true
+        << QString() << QStringList{} << noSeek << noChange;
+    QTest::newRow("OpenUri file") << u"OpenUri"_s << QVariantList{u"file:///m/b%20c.mp3"_s}
+                                  << playing << true << QString()
+                                  << QStringList{u"open file:///m/b%20c.mp3 play"_s} << noSeek
+                                  << noChange;
+    QTest::newRow("OpenUri stream")
+        << u"OpenUri"_s << QVariantList{u"https://radio.test/live"_s} << stopped << false
+        << QString() << QStringList{u"open https://radio.test/live play"_s} << noSeek << noChange;
+    QTest::newRow("OpenUri of another scheme is refused")
+        << u"OpenUri"_s << QVariantList{u"ftp://host/a.mp3"_s} << stopped << false
+        << u"org.freedesktop.DBus.Error.InvalidArgs"_s << QStringList{} << noSeek << noChange;
+    QTest::newRow("OpenUri of a relative path is refused")
+        << u"OpenUri"_s << QVariantList{u"music/a.mp3"_s} << stopped << false
+        << u"org.freedesktop.DBus.Error.InvalidArgs"_s << QStringList{} << noSeek << noChange;
 }
 
 void TestMpris::commandsReachControl()
 {
     QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
     QFETCH(int, state);
+    QFETCH(bool, seekable);
+    QFETCH(QString, error);
     QFETCH(QStringList, calls);
+    QFETCH(QList<qlonglong>, seeks);
+    QFETCH(QVariantMap, changes);
 
     m_control.state = state;
-    const QVariantList arguments = method == u"Seek"_s
-                                       ? QVariantList{QVariant::fromValue(qlonglong(5000000))}
-                                       : QVariantList{};
+    m_control.canSeek = seekable;
+    m_control.count = 3;
+    m_control.index = 1;
+    m_control.positionUs = 10000000;
+    m_control.track = {u"A"_s, u"B"_s,  {}, u"/m/A - B.mp3"_s, QUrl(u"file:///m/A%20-%20B.mp3"_s),
+                       1,      60000000};
+    PropertiesChangedRecorder recorder;
+    listen(recorder);
+
     const QDBusMessage reply = call(playerInterface, method, arguments);
-    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    if (error.isEmpty())
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    else
+        QCOMPARE(reply.errorName(), error);
+    settle();
     QCOMPARE(m_control.calls, calls);
+    QCOMPARE(recorder.seeks, seeks);
+    QCOMPARE(recorder.changes, changes.isEmpty() ? QList<QVariantMap>{} : QList{changes});
 }
 
 // What a media key daemon does: a plain method call from another process.
@@ -245,6 +400,7 @@ void TestMpris::mediaKeyThroughDbusSend()
     QVERIFY(client.waitForStarted());
     QVERIFY(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 10000));
     QCOMPARE(client.exitCode(), 0);
+    settle();
     QCOMPARE(m_control.calls, QStringList{u"next"_s});
 }
 
@@ -273,25 +429,42 @@ void TestMpris::metadataFollowsTrack_data()
     QTest::addColumn<QVariantMap>("metadata");
 
     QTest::newRow("tagged track")
-        << IPlaybackControl::Track{u"Die Ärzte"_s, u"Westerland"_s, u"/music/Die Ärzte.mp3"_s, 4}
+        << IPlaybackControl::Track{u"Die Ärzte"_s,
+                                   u"Westerland"_s,
+                                   u"Das ist nicht die ganze Wahrheit"_s,
+                                   u"/music/Die Ärzte.mp3"_s,
+                                   QUrl::fromLocalFile(u"/music/Die Ärzte.mp3"_s),
+                                   4,
+                                   215000000}
         << QVariantMap{{u"mpris:trackid"_s,
                         QVariant::fromValue(QDBusObjectPath(u"/org/vandrel/track/4"_s))},
+                       {u"mpris:length"_s, QVariant::fromValue(qlonglong(215000000))},
                        {u"xesam:artist"_s, QStringList{u"Die Ärzte"_s}},
                        {u"xesam:title"_s, u"Westerland"_s},
+                       {u"xesam:album"_s, u"Das ist nicht die ganze Wahrheit"_s},
                        {u"xesam:url"_s, u"file:///music/Die%20%C3%84rzte.mp3"_s}};
-    QTest::newRow("no artist, no title")
-        << IPlaybackControl::Track{{}, {}, u"/music/intro.wav"_s, 0}
+    QTest::newRow("no tags, length not known yet")
+        << IPlaybackControl::Track{{},
+                                   {},
+                                   {},
+                                   u"/music/intro.wav"_s,
+                                   QUrl::fromLocalFile(u"/music/intro.wav"_s),
+                                   0,
+                                   0}
         << QVariantMap{{u"mpris:trackid"_s,
                         QVariant::fromValue(QDBusObjectPath(u"/org/vandrel/track/0"_s))},
                        {u"xesam:url"_s, u"file:///music/intro.wav"_s}};
-    QTest::newRow("relative path from the working folder")
-        << IPlaybackControl::Track{u"A"_s, u"B"_s, u"sub/a.mp3"_s, 1}
-        << QVariantMap{{u"mpris:trackid"_s,
-                        QVariant::fromValue(QDBusObjectPath(u"/org/vandrel/track/1"_s))},
-                       {u"xesam:artist"_s, QStringList{u"A"_s}},
-                       {u"xesam:title"_s, u"B"_s},
-                       {u"xesam:url"_s, QUrl::fromLocalFile(QDir::currentPath() + u"/sub/a.mp3"_s)
-                                            .toString(QUrl::FullyEncoded)}};
+    QTest::newRow("stream") << IPlaybackControl::Track{{},
+                                                       u"Radio"_s,
+                                                       {},
+                                                       u"http://radio.test/live?a=1"_s,
+                                                       QUrl(u"http://radio.test/live?a=1"_s),
+                                                       1,
+                                                       0}
+                            << QVariantMap{{u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(
+                                                                    u"/org/vandrel/track/1"_s))},
+                                           {u"xesam:title"_s, u"Radio"_s},
+                                           {u"xesam:url"_s, u"http://radio.test/live?a=1"_s}};
     QTest::newRow("no track") << IPlaybackControl::Track{} << QVariantMap{};
 }
 
@@ -312,28 +485,113 @@ void TestMpris::metadataFollowsTrack()
     }
 }
 
-void TestMpris::fixedProperties_data()
+void TestMpris::propertiesFollowControl_data()
 {
     QTest::addColumn<QString>("interface");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("seekable");
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("Identity") << rootInterface << u"Identity"_s << QVariant(u"Vandrel"_s);
-    QTest::newRow("DesktopEntry") << rootInterface << u"DesktopEntry"_s << QVariant(u"vandrel"_s);
-    QTest::newRow("HasTrackList") << rootInterface << u"HasTrackList"_s << QVariant(false);
-    for (const char* name : {"CanPlay", "CanPause", "CanGoNext", "CanGoPrevious", "CanControl"})
-        QTest::newRow(name) << playerInterface << QString::fromLatin1(name) << QVariant(true);
-    QTest::newRow("CanSeek") << playerInterface << u"CanSeek"_s << QVariant(false);
-    QTest::newRow("Rate") << playerInterface << u"Rate"_s << QVariant(1.0);
+    const int stopped = IPlaybackControl::Stopped;
+    const int paused = IPlaybackControl::Paused;
+    const int playing = IPlaybackControl::Playing;
+    const auto row = [](const char* name, const QString& interface, const QString& property,
+                        int state, int index, int count, bool seekable, const QVariant& value) {
+        QTest::newRow(name) << interface << property << state << index << count << seekable
+                            << value;
+    };
+    row("Identity", rootInterface, u"Identity"_s, stopped, -1, 0, false, u"Vandrel"_s);
+    row("DesktopEntry", rootInterface, u"DesktopEntry"_s, stopped, -1, 0, false, u"vandrel"_s);
+    row("HasTrackList", rootInterface, u"HasTrackList"_s, stopped, -1, 0, false, false);
+    row("SupportedUriSchemes", rootInterface, u"SupportedUriSchemes"_s, stopped, -1, 0, false,
+        QStringList{u"file"_s, u"http"_s, u"https"_s});
+    row("CanControl", playerInterface, u"CanControl"_s, stopped, -1, 0, false, true);
+    row("Rate", playerInterface, u"Rate"_s, playing, 0, 1, true, 1.0);
+    row("MinimumRate", playerInterface, u"MinimumRate"_s, playing, 0, 1, true, 1.0);
+    row("MaximumRate", playerInterface, u"MaximumRate"_s, playing, 0, 1, true, 1.0);
+    row("CanPlay with an empty playlist", playerInterface, u"CanPlay"_s, stopped, -1, 0, false,
+        false);
+    row("CanPlay with entries", playerInterface, u"CanPlay"_s, stopped, -1, 2, false, true);
+    row("CanPause with nothing current", playerInterface, u"CanPause"_s, stopped, -1, 2, false,
+        false);
+    row("CanPause while paused", playerInterface, u"CanPause"_s, paused, 0, 2, true, true);
+    row("CanGoNext before the first", playerInterface, u"CanGoNext"_s, stopped, -1, 3, false, true);
+    row("CanGoNext at the last", playerInterface, u"CanGoNext"_s, playing, 2, 3, true, false);
+    row("CanGoNext with an empty playlist", playerInterface, u"CanGoNext"_s, stopped, -1, 0, false,
+        false);
+    row("CanGoPrevious at the first", playerInterface, u"CanGoPrevious"_s, playing, 0, 3, true,
+        false);
+    row("CanGoPrevious at the second", playerInterface, u"CanGoPrevious"_s, playing, 1, 3, true,
+        true);
+    row("CanSeek on a seekable track", playerInterface, u"CanSeek"_s, playing, 0, 1, true, true);
+    row("CanSeek on a stream", playerInterface, u"CanSeek"_s, playing, 0, 1, false, false);
+    row("Position", playerInterface, u"Position"_s, playing, 0, 1, true,
+        QVariant::fromValue(qlonglong(10000000)));
+    row("Volume", playerInterface, u"Volume"_s, playing, 0, 1, true, 0.25);
+    // The player has neither repeat nor shuffle.
+    row("no LoopStatus", playerInterface, u"LoopStatus"_s, playing, 0, 1, true, QVariant());
+    row("no Shuffle", playerInterface, u"Shuffle"_s, playing, 0, 1, true, QVariant());
 }
 
-void TestMpris::fixedProperties()
+void TestMpris::propertiesFollowControl()
 {
     QFETCH(QString, interface);
     QFETCH(QString, name);
+    QFETCH(int, state);
+    QFETCH(int, index);
+    QFETCH(int, count);
+    QFETCH(bool, seekable);
     QFETCH(QVariant, value);
 
+    m_control.state = state;
+    m_control.index = index;
+    m_control.count = count;
+    m_control.canSeek = seekable;
+    m_control.positionUs = 10000000;
+    m_control.level = 0.25;
     QCOMPARE(property(interface, name), value);
+}
+
+void TestMpris::mimeTypesNameWhatThePlaylistTakes()
+{
+    const QStringList types = property(rootInterface, u"SupportedMimeTypes"_s).toStringList();
+    for (const QString& type :
+         {u"audio/mpeg"_s, u"audio/x-ms-wma"_s, u"audio/x-wav"_s, u"audio/midi"_s,
+          u"audio/x-mpegurl"_s, u"application/vnd.apple.mpegurl"_s})
+        QVERIFY2(types.contains(type), qPrintable(type));
+    QCOMPARE(types, supportedMimeTypes());
+}
+
+void TestMpris::volumeIsWritable_data()
+{
+    QTest::addColumn<double>("asked");
+    QTest::addColumn<double>("set");
+
+    QTest::newRow("half") << 0.5 << 0.5;
+    QTest::newRow("silence") << 0.0 << 0.0;
+    QTest::newRow("below 0 is silence") << -0.3 << 0.0;
+    QTest::newRow("above 1 is full") << 1.7 << 1.0;
+}
+
+void TestMpris::volumeIsWritable()
+{
+    QFETCH(double, asked);
+    QFETCH(double, set);
+
+    m_control.level = 0.8;
+    PropertiesChangedRecorder recorder;
+    listen(recorder);
+    const QDBusMessage reply =
+        call(u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
+             {playerInterface, u"Volume"_s, QVariant::fromValue(QDBusVariant(asked))});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    settle();
+    QCOMPARE(m_control.calls, QStringList{u"setVolume "_s + QString::number(set)});
+    QCOMPARE(property(playerInterface, u"Volume"_s), QVariant(set));
+    QCOMPARE(recorder.changes, (QList<QVariantMap>{{{u"Volume"_s, set}}}));
 }
 
 void TestMpris::changedAnnouncesOnlyDifferences()
@@ -345,12 +603,12 @@ void TestMpris::changedAnnouncesOnlyDifferences()
     sync();
 
     m_control.state = IPlaybackControl::Playing;
-    m_control.track = {u"Artist"_s, u"Title"_s, u"/m/Artist - Title.mp3"_s, 2};
+    m_control.track = {u"Artist"_s, u"Title"_s, {}, u"/m/Artist - Title.mp3"_s, {}, 2, 0};
     m_service->changed();
     sync();
     QCOMPARE(recorder.interfaces, QStringList{playerInterface});
     const QVariantMap first = recorder.changes.value(0);
-    QCOMPARE(first.keys(), (QStringList{u"Metadata"_s, u"PlaybackStatus"_s}));
+    QCOMPARE(first.keys(), (QStringList{u"CanPause"_s, u"Metadata"_s, u"PlaybackStatus"_s}));
     QCOMPARE(first.value(u"PlaybackStatus"_s).toString(), u"Playing"_s);
     const QVariantMap metadata = first.value(u"Metadata"_s).toMap();
     QCOMPARE(metadata.value(u"xesam:title"_s).toString(), u"Title"_s);
@@ -369,13 +627,22 @@ void TestMpris::changedAnnouncesOnlyDifferences()
     QCOMPARE(recorder.changes.value(1).keys(), QStringList{u"PlaybackStatus"_s});
     QCOMPARE(recorder.changes.value(1).value(u"PlaybackStatus"_s).toString(), u"Paused"_s);
 
+    // The length becomes known: the track's metadata is told again.
+    m_control.track.length = 3000000;
+    m_service->changed();
+    sync();
+    QCOMPARE(recorder.changes.size(), 3);
+    QCOMPARE(recorder.changes.value(2).value(u"Metadata"_s).toMap().value(u"mpris:length"_s),
+             QVariant::fromValue(qlonglong(3000000)));
+
     m_control.state = IPlaybackControl::Stopped;
     m_control.track = {};
     m_service->changed();
     sync();
-    QCOMPARE(recorder.changes.size(), 3);
-    QCOMPARE(recorder.changes.value(2).value(u"PlaybackStatus"_s).toString(), u"Stopped"_s);
-    QCOMPARE(recorder.changes.value(2).value(u"Metadata"_s).toMap(), QVariantMap{});
+    QCOMPARE(recorder.changes.size(), 4);
+    QCOMPARE(recorder.changes.value(3).value(u"PlaybackStatus"_s).toString(), u"Stopped"_s);
+    QCOMPARE(recorder.changes.value(3).value(u"Metadata"_s).toMap(), QVariantMap{});
+    QCOMPARE(recorder.changes.value(3).value(u"CanPause"_s), QVariant(false));
 }
 
 void TestMpris::raiseAndQuitOnlyWithHandlers()
@@ -391,6 +658,7 @@ void TestMpris::raiseAndQuitOnlyWithHandlers()
     QCOMPARE(property(rootInterface, u"CanQuit"_s), QVariant(true));
     call(rootInterface, u"Raise"_s);
     call(rootInterface, u"Quit"_s);
+    settle();
     QCOMPARE(asked, (QStringList{u"raise"_s, u"quit"_s}));
     QVERIFY(m_control.calls.isEmpty());
 }

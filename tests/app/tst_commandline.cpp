@@ -1,0 +1,199 @@
+// The program as a user starts it: options, files on the command line, a second start.
+#include "PrivateBus.h"
+#include "TestMedia.h"
+
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString mpris = u"org.mpris.MediaPlayer2.vandrel"_s;
+const QString mprisPath = u"/org/mpris/MediaPlayer2"_s;
+const QString playerInterface = u"org.mpris.MediaPlayer2.Player"_s;
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void textOnly_data();
+    void textOnly();
+    void argumentsPlayAtFirstStart();
+    void secondStartHandsOver();
+
+private:
+    // The program on the test's bus with an offscreen window and no sound server.
+    std::unique_ptr<QProcess> startPlayer(const QStringList& arguments);
+    QVariant property(const QString& name);
+    bool playerOnBus();
+    void quitPlayer(QProcess& player);
+
+    PrivateBus m_bus;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
+    std::unique_ptr<QProcess> m_first;
+};
+
+void TestCommandLine::initTestCase()
+{
+    const QString error = m_bus.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(m_dir.isValid() && m_runtime.isValid());
+}
+
+void TestCommandLine::cleanup()
+{
+    if (m_first && m_first->state() != QProcess::NotRunning) {
+        m_first->kill();
+        m_first->waitForFinished();
+    }
+    m_first.reset();
+}
+
+std::unique_ptr<QProcess> TestCommandLine::startPlayer(const QStringList& arguments)
+{
+    auto player = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
+    env.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
+    // A server that is not there: the player plays silently and starts no sound server.
+    env.insert(u"PULSE_SERVER"_s, u"unix:"_s + m_runtime.filePath(u"no-pulse"_s));
+    player->setProcessEnvironment(env);
+    player->setWorkingDirectory(m_dir.path());
+    player->start(QStringLiteral(VANDREL_BINARY), arguments);
+    return player;
+}
+
+QVariant TestCommandLine::property(const QString& name)
+{
+    const QDBusMessage reply = m_bus.call(mpris, mprisPath, u"org.freedesktop.DBus.Properties"_s,
+                                          u"Get"_s, {playerInterface, name});
+    return reply.arguments().isEmpty() ? QVariant()
+                                       : PrivateBus::plain(reply.arguments().constFirst());
+}
+
+bool TestCommandLine::playerOnBus()
+{
+    const QDBusConnectionInterface* bus = m_bus.client().interface();
+    return bus->isServiceRegistered(u"org.vandrel.Vandrel"_s) && bus->isServiceRegistered(mpris);
+}
+
+void TestCommandLine::quitPlayer(QProcess& player)
+{
+    m_bus.call(mpris, mprisPath, u"org.mpris.MediaPlayer2"_s, u"Quit"_s);
+    // It may have gone while the call was answered.
+    QTRY_VERIFY_WITH_TIMEOUT(player.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+}
+
+void TestCommandLine::textOnly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Help and version need no display at all; a bad option is found once the window system
+    // has taken its own options.
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("--help") << QStringList{u"--help"_s} << false << 0 << u"[FILE|PLAYLIST|URL...]"_s
+                            << QString();
+    QTest::newRow("-h after a file") << QStringList{u"a.mp3"_s, u"-h"_s} << false << 0
+                                     << u"announces every track"_s << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << false << 0 << u"Vandrel 1.1.0"_s
+                               << QString();
+    QTest::newRow("-v") << QStringList{u"-v"_s} << false << 0 << u"Vandrel 1.1.0"_s << QString();
+    QTest::newRow("unknown option")
+        << QStringList{u"--shuffle"_s} << true << 1 << QString() << u"Unknown option 'shuffle'"_s;
+    QTest::newRow("unknown option beside help") << QStringList{u"--help"_s, u"--loud"_s} << false
+                                                << 1 << QString() << u"Unknown option 'loud'"_s;
+}
+
+void TestCommandLine::textOnly()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    if (display)
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    else
+        env.remove(u"QT_QPA_PLATFORM"_s);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VANDREL_BINARY), arguments);
+    QVERIFY(program.waitForFinished(20000));
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(stdErr));
+    QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+void TestCommandLine::argumentsPlayAtFirstStart()
+{
+    const QString track = TestMedia::tone(m_dir.path(), u"first start.wav"_s, 20.0);
+    QVERIFY(!track.isEmpty());
+    // Relative to the folder it was started in; the missing one is told and left out.
+    m_first = startPlayer({u"missing.mp3"_s, u"first start.wav"_s});
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 10000);
+    QCOMPARE(property(u"Metadata"_s).toMap().value(u"xesam:url"_s).toString(),
+             QUrl::fromLocalFile(track).toString(QUrl::FullyEncoded));
+    QCOMPARE(property(u"CanGoNext"_s), QVariant(false));
+    quitPlayer(*m_first);
+}
+
+void TestCommandLine::secondStartHandsOver()
+{
+    const QString one = TestMedia::tone(m_dir.path(), u"one.wav"_s, 20.0);
+    const QString two = TestMedia::tone(m_dir.path(), u"two.wav"_s, 20.0);
+    QVERIFY(!one.isEmpty() && !two.isEmpty());
+    m_first = startPlayer({});
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+    QCOMPARE(property(u"CanPlay"_s), QVariant(false));
+
+    const auto second = [&](const QStringList& arguments) {
+        std::unique_ptr<QProcess> start = startPlayer(arguments);
+        QTRY_VERIFY_WITH_TIMEOUT(start->state() == QProcess::NotRunning, 15000);
+        QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(start->exitCode(), 0);
+        QVERIFY(m_first->state() == QProcess::Running);
+    };
+    second({u"one.wav"_s, u"two.wav"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 10000);
+    QCOMPARE(property(u"Metadata"_s).toMap().value(u"xesam:url"_s).toString(),
+             QUrl::fromLocalFile(one).toString(QUrl::FullyEncoded));
+    QCOMPARE(property(u"CanGoNext"_s), QVariant(true));
+
+    // No files: only the window is raised; while a track plays, files are only appended.
+    second({});
+    second({m_dir.filePath(u"two.wav"_s)});
+    QCOMPARE(property(u"Metadata"_s).toMap().value(u"xesam:url"_s).toString(),
+             QUrl::fromLocalFile(one).toString(QUrl::FullyEncoded));
+    quitPlayer(*m_first);
+    QCOMPARE(m_first->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
