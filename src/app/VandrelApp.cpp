@@ -49,10 +49,11 @@ void VandrelApp::attachSetup(frmSetup* setup)
         m_transport.PlaySelected();
         changed();
     });
-    m_drop =
-        std::make_unique<PlaylistDrop>(*setup->lstPL, [setup](const QList<PlaylistEntry>& entries) {
-            return setup->appendEntries(entries);
-        });
+    const auto append = [setup](const QList<PlaylistEntry>& entries) {
+        return setup->appendEntries(entries);
+    };
+    m_drop = std::make_unique<PlaylistDrop>(*setup->lstPL, append);
+    m_playerDrop = std::make_unique<PlaylistDrop>(m_main, append);
 }
 
 void VandrelApp::play()

@@ -28,16 +28,47 @@ QString decodeCp1252(QByteArrayView bytes)
 
 namespace TextCodec {
 
-QString decode(const QByteArray& bytes)
+Encoding encodingOf(QByteArrayView bytes, qsizetype& markSize)
 {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        markSize = 3;
+        return Encoding::Bytes;
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        markSize = 2;
+        return Encoding::Utf16LE;
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        markSize = 2;
+        return Encoding::Utf16BE;
+    }
+    markSize = 0;
+    return Encoding::Bytes;
+}
+
+QString decodeBytes(QByteArrayView bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(view);
+    QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    return decodeCp1252(view);
+    return decodeCp1252(bytes);
+}
+
+QString decodeUtf16(QByteArrayView bytes, Encoding encoding)
+{
+    QStringDecoder utf16(encoding == Encoding::Utf16BE ? QStringDecoder::Utf16BE
+                                                       : QStringDecoder::Utf16LE,
+                         QStringDecoder::Flag::Stateless);
+    return utf16(bytes);
+}
+
+QString decode(const QByteArray& bytes)
+{
+    qsizetype mark = 0;
+    const Encoding encoding = encodingOf(bytes, mark);
+    const QByteArrayView view = QByteArrayView(bytes).sliced(mark);
+    return encoding == Encoding::Bytes ? decodeBytes(view) : decodeUtf16(view, encoding);
 }
 
 QStringList decodeLines(const QByteArray& bytes)

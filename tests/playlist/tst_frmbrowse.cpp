@@ -165,7 +165,8 @@ void TestFrmBrowse::window()
     QStringList types;
     for (int k = 0; k < b.cboTypes->count(); ++k)
         types.append(b.cboTypes->itemText(k));
-    QCOMPARE(types, (QStringList{u"MP3"_s, u"WMA"_s, u"WAV"_s, u"MID"_s}));
+    QCOMPARE(types, (QStringList{u"MP3"_s, u"WMA"_s, u"WAV"_s, u"MID"_s, u"FLAC"_s, u"OGG/OPUS"_s,
+                                 u"M4A/AAC"_s, u"All audio files"_s}));
 
     b.show();
     QVERIFY(QTest::qWaitForWindowExposed(&b));

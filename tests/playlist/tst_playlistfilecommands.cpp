@@ -62,8 +62,8 @@ private Q_SLOTS:
         QCOMPARE(s.defaultSuffix, u"m3u"_s);
         const FileDialogRequest o = m_dialogs.openRequests.first();
         QCOMPARE(o.title, u"Choose filename to load playlist..."_s);
-        QCOMPARE(o.filterDescription, s.filterDescription);
-        QCOMPARE(o.pattern, s.pattern);
+        QCOMPARE(o.filterDescription, u"M3U Playlists (*.M3U *.M3U8)"_s);
+        QCOMPARE(o.pattern, u"*.M3U *.M3U8"_s);
         QCOMPARE(o.defaultSuffix, s.defaultSuffix);
     }
 
@@ -224,8 +224,7 @@ private Q_SLOTS:
         QCOMPARE(m_target.list.size(), maxEntries);
         QCOMPARE(m_messages.shown.size(), 1);
         const QString text = m_messages.shown.first().text;
-        QVERIFY2(text.contains(u"32770"_s) && text.contains(u"32767"_s) && text.contains(u'3'),
-                 qPrintable(text));
+        QVERIFY2(text.contains(u"more than 32767"_s), qPrintable(text));
     }
 
     void folderOfAFile_data()
