@@ -107,7 +107,10 @@ private:
     {
         if (full)
             return false;
-        const QString nested = PlaylistLoader::localFile(entry.path, folder);
+        // Only names that end like a playlist are looked for on the disk.
+        const QString nested = isPlaylistFileName(entry.path)
+                                   ? PlaylistLoader::localFile(entry.path, folder)
+                                   : QString();
         if (!prefix.isEmpty() && !PlaylistLoader::isSelfContained(entry.path))
             entry.path.prepend(prefix);
         if (!nested.isEmpty() && isPlaylistFileName(nested) && QFileInfo(nested).isFile()) {
@@ -180,7 +183,7 @@ QString localFile(const QString& entry, const QString& folder)
     }
     const QDir dir(folder);
     const QString asWritten = dir.absoluteFilePath(entry);
-    if (QFileInfo::exists(asWritten) || !entry.contains(u'\\'))
+    if (!entry.contains(u'\\') || QFileInfo::exists(asWritten))
         return asWritten;
     return dir.absoluteFilePath(QString(entry).replace(u'\\', u'/'));
 }
