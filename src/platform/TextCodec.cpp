@@ -46,9 +46,12 @@ Encoding encodingOf(QByteArrayView bytes, qsizetype& markSize)
     return Encoding::Bytes;
 }
 
+// The decoders keep a mark at the start: the file's own is skipped before, and one at the
+// start of a later line is a character of that line.
 QString decodeBytes(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
@@ -59,8 +62,18 @@ QString decodeUtf16(QByteArrayView bytes, Encoding encoding)
 {
     QStringDecoder utf16(encoding == Encoding::Utf16BE ? QStringDecoder::Utf16BE
                                                        : QStringDecoder::Utf16LE,
-                         QStringDecoder::Flag::Stateless);
-    return utf16(bytes);
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf16(bytes);
+    // A surrogate without its partner is no character: UTF-8 could not write it back.
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const QChar c = text.at(k);
+        if (c.isHighSurrogate() && k + 1 < n && text.at(k + 1).isLowSurrogate())
+            ++k;
+        else if (c.isSurrogate())
+            text[k] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 QString decode(const QByteArray& bytes)

@@ -44,6 +44,9 @@ private Q_SLOTS:
             << "\xFE\xFF\0G\0\xFC\0\n\x20\xAC"_ba << QStringList{u"Gü"_s, u"€"_s};
         QTest::newRow("UTF-16 surrogate pair")
             << "\xFF\xFE\x3D\xD8\x00\xDE"_ba << QStringList{u"😀"_s};
+        QTest::newRow("UTF-16 lone surrogates") << "\xFF\xFE\x00\xDE"
+                                                   "a\0\x3D\xD8"_ba
+                                                << QStringList{u"\uFFFDa\uFFFD"_s};
         QTest::newRow("mark, then 1252") << "\xEF\xBB\xBF\xFC"_ba << QStringList{u"ü"_s};
     }
     void decodeLines()

@@ -115,6 +115,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 BE with its mark, LF only")
             << QByteArray("\xFE\xFF") + utf16(u"/m/日本.mp3\n/m/b.mp3"_s, true)
             << Entries{bare(u"/m/日本.mp3"_s), bare(u"/m/b.mp3"_s)};
+        QTest::newRow("a mark on a later line is a character")
+            << "\xEF\xBB\xBF/m/a.mp3\r\n\xEF\xBB\xBF/m/b.mp3\r\n"_ba
+            << Entries{bare(u"/m/a.mp3"_s), bare(u"\uFEFF/m/b.mp3"_s)};
         QTest::newRow("line endings mixed line by line")
             << "/m/M\xFCller.mp3\r\n/m/M\xC3\xBCller.mp3\n"_ba
             << Entries{bare(u"/m/Müller.mp3"_s), bare(u"/m/Müller.mp3"_s)};
