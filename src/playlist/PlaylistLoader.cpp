@@ -20,29 +20,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("PlaylistLoader", text);
 }
 
-} // namespace
-
-namespace PlaylistLoader {
-
-bool isAddress(const QString& entry)
-{
-    // Two letters at least, so that "C:" stays a drive.
-    const qsizetype colon = entry.indexOf(u':');
-    if (colon < 2)
-        return false;
-    for (qsizetype k = 0; k < colon; ++k) {
-        const QChar c = entry.at(k);
-        if (!(c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.') || c.unicode() >= 0x80)
-            return false;
-    }
-    return entry.sliced(colon + 1).startsWith(u"//"_s) ||
-           entry.startsWith(u"file:"_s, Qt::CaseInsensitive);
-}
-
-} // namespace PlaylistLoader
-
-namespace {
-
 // The folder part of an entry as written, its last separator included.
 QString folderPart(const QString& entry)
 {
@@ -163,6 +140,21 @@ private:
 } // namespace
 
 namespace PlaylistLoader {
+
+bool isAddress(const QString& entry)
+{
+    // Two letters at least, so that "C:" stays a drive.
+    const qsizetype colon = entry.indexOf(u':');
+    if (colon < 2)
+        return false;
+    for (qsizetype k = 0; k < colon; ++k) {
+        const QChar c = entry.at(k);
+        if (!(c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.') || c.unicode() >= 0x80)
+            return false;
+    }
+    return entry.sliced(colon + 1).startsWith(u"//"_s) ||
+           entry.startsWith(u"file:"_s, Qt::CaseInsensitive);
+}
 
 bool isSelfContained(const QString& entry)
 {
