@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return -1;
     const M3uFormat::ReadResult r = M3uFormat::read(fuzzInput(data, size));
     check(r.entries.size() <= maxEntries, "entry limit");
-    check(r.dropped == 0 || r.entries.size() == maxEntries, "dropped only when full");
+    check(!r.full || r.entries.size() == maxEntries, "full only at the limit");
     for (const PlaylistEntry& e : r.entries) {
         check(!e.name.contains(u'\r') && !e.name.contains(u'\n'), "line break in a name");
         check(!e.path.contains(u'\r') && !e.path.contains(u'\n'), "line break in a path");

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray written = M3uFormat::write(first.entries);
     const M3uFormat::ReadResult second = M3uFormat::read(written);
     check(second.entries == first.entries, "entries survive a save and load");
-    check(second.dropped == 0, "nothing dropped on reload");
+    check(!second.full, "nothing dropped on reload");
     check(M3uFormat::write(second.entries) == written, "writing is stable");
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "app/VandrelApp.h"
 
 #include "desktop/MprisService.h"
-#include "desktop/OpenedEntries.h"
 #include "desktop/PlaylistDrop.h"
 #include "player/Announcement.h"
+#include "playlist/AddedFiles.h"
 #include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
 
@@ -75,10 +75,11 @@ void VandrelApp::attachSetup(frmSetup* setup)
         m_transport.PlaySelected();
         changed();
     });
-    m_drop =
-        std::make_unique<PlaylistDrop>(*setup->lstPL, [setup](const QList<PlaylistEntry>& entries) {
-            return setup->appendEntries(entries);
-        });
+    const auto append = [setup](const QList<PlaylistEntry>& entries) {
+        return setup->appendEntries(entries);
+    };
+    m_drop = std::make_unique<PlaylistDrop>(*setup->lstPL, append);
+    m_playerDrop = std::make_unique<PlaylistDrop>(m_main, append);
     // What the desktop may ask for next follows the playlist.
     const QAbstractItemModel* entries = setup->lstPL->model();
     connect(entries, &QAbstractItemModel::rowsInserted, this, &VandrelApp::changed);
@@ -193,11 +194,11 @@ void VandrelApp::open(const QStringList& locations, OpenMode mode)
     frmSetup* setup = setupWindow();
     if (!setup)
         return;
-    const OpenedEntries opened = openedEntries(locations);
+    const AddedFiles::Result opened = AddedFiles::entries(locations);
     const int first = setup->count();
     const int added = opened.entries.isEmpty() ? 0 : setup->appendEntries(opened.entries);
-    if (!opened.failures.isEmpty())
-        tellNotOpened(opened.failures);
+    if (!opened.refused.isEmpty())
+        tellNotOpened(opened.refused);
     const int state = m_mp1.PlayState();
     if (added > 0 && (mode == OpenMode::Play || state != IMediaPlayer::Playing)) {
         // A paused track would only resume: the new files are what was asked for.

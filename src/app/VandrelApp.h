@@ -73,5 +73,6 @@ private:
     Transport m_transport;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<PlaylistDrop> m_drop;
+    std::unique_ptr<PlaylistDrop> m_playerDrop;
     double m_volume = 1.0;
 };

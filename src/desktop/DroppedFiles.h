@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/AddedFiles.h"
+#include "playlist/AudioTypes.h"
 #include "playlist/PlaylistEntry.h"
 #include "playlist/PlaylistRules.h"
 
@@ -7,18 +9,15 @@
 #include <QStringList>
 #include <QUrl>
 
-// What a drop from a file manager adds to the playlist.
+// What a drop from a file manager, or the files named on the command line, add to the
+// playlist: the rules of AddedFiles. Addresses that are no local files are left out of a drop
+// (a web browser's links and pages are no tracks).
 
-// True for the types the browser offers: .mp3 .wma .wav .mid, in any letter case.
-bool isAudioFileName(const QString& fileName);
+// The dropped local files, folders and playlists as entries, with the notes on what was refused.
+AddedFiles::Result droppedFiles(const QList<QUrl>& urls, qsizetype limit = maxEntries + 1);
 
-// The audio files that the dropped local files and folders stand for. Folders come first, then
-// files, each in the order a file manager lists them (natural, ignoring case); every folder is
-// walked depth first in the same order. Addresses that are not local files, other files and
-// links back into a folder already walked are left out. Stops after limit paths, so that a
-// drop of a whole disk cannot run on for long: one beyond the playlist's room is enough for the
-// append to say that it is full.
+// The paths of the entries that droppedFiles gives.
 QStringList droppedAudioFiles(const QList<QUrl>& urls, qsizetype limit = maxEntries + 1);
 
-// The dropped audio files as entries with their friendly names.
+// The entries that droppedFiles gives, without its notes.
 QList<PlaylistEntry> droppedEntries(const QList<QUrl>& urls, qsizetype limit = maxEntries + 1);

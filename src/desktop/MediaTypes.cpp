@@ -1,6 +1,6 @@
 #include "desktop/MediaTypes.h"
 
-#include "desktop/DroppedFiles.h"
+#include "playlist/AudioTypes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,12 +44,6 @@ constexpr MediaType mediaTypes[] = {
 };
 
 } // namespace
-
-bool isPlaylistFileName(const QString& fileName)
-{
-    return fileName.endsWith(".m3u"_L1, Qt::CaseInsensitive) ||
-           fileName.endsWith(".m3u8"_L1, Qt::CaseInsensitive);
-}
 
 QStringList supportedMimeTypes()
 {

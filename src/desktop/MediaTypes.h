@@ -5,9 +5,6 @@
 
 // The kinds of files and addresses the player opens, as the desktop names them.
 
-// .m3u and .m3u8, in any letter case.
-bool isPlaylistFileName(const QString& fileName);
-
 // The MIME types of the audio files that are added to the playlist, and of playlists.
 QStringList supportedMimeTypes();
 

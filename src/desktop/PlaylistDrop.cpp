@@ -2,18 +2,41 @@
 
 #include "desktop/DroppedFiles.h"
 
+#include <QAbstractScrollArea>
 #include <QDropEvent>
-#include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
-PlaylistDrop::PlaylistDrop(QListWidget& list, Append append, QObject* parent)
-    : QObject(parent), m_list(list), m_viewport(list.viewport()), m_append(std::move(append))
+namespace {
+
+QWidget* dropArea(QWidget& target)
 {
-    m_list.setAcceptDrops(true);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&target))
+        return area->viewport();
+    return &target;
+}
+
+} // namespace
+
+PlaylistDrop::PlaylistDrop(QWidget& target, Append append, QObject* parent)
+    : QObject(parent), m_target(target), m_viewport(dropArea(target)), m_append(std::move(append))
+{
+    QPointer<QWidget> window = target.window();
+    m_warn = [window](const QString& title, const QString& text) {
+        QMessageBox::warning(window, title, text);
+    };
+    m_target.setAcceptDrops(true);
     m_viewport->setAcceptDrops(true);
     m_viewport->installEventFilter(this);
+}
+
+void PlaylistDrop::setWarning(Warn warn)
+{
+    m_warn = std::move(warn);
 }
 
 bool PlaylistDrop::eventFilter(QObject* watched, QEvent* event)
@@ -45,7 +68,7 @@ bool PlaylistDrop::eventFilter(QObject* watched, QEvent* event)
 
 bool PlaylistDrop::offersLocalFiles(const QDropEvent& event) const
 {
-    if (event.source() == &m_list || event.source() == m_viewport)
+    if (event.source() == &m_target || event.source() == m_viewport)
         return false;
     const QMimeData* data = event.mimeData();
     if (!data || !data->hasUrls())
@@ -56,11 +79,16 @@ bool PlaylistDrop::offersLocalFiles(const QDropEvent& event) const
 
 void PlaylistDrop::drop(QDropEvent& event)
 {
-    const QList<PlaylistEntry> entries = droppedEntries(event.mimeData()->urls());
-    if (!entries.isEmpty() && m_append(entries) > 0) {
+    const AddedFiles::Result dropped = droppedFiles(event.mimeData()->urls());
+    if (!dropped.entries.isEmpty() && m_append(dropped.entries) > 0) {
         event.setDropAction(Qt::CopyAction);
         event.accept();
     } else {
         event.ignore();
+    }
+    if (!dropped.refused.isEmpty()) {
+        QTimer::singleShot(0, this, [this, refused = dropped.refused] {
+            m_warn(AddedFiles::refusalTitle(), AddedFiles::refusalText(refused));
+        });
     }
 }

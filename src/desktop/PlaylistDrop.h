@@ -8,13 +8,13 @@
 #include <functional>
 
 class QDropEvent;
-class QListWidget;
 class QWidget;
 
-// Lets files and folders dragged from a file manager be dropped on the playlist list. The
-// entries go to one append function, the playlist's single way in; the drop counts as done
-// only when that function took at least one. Drags that start in the list itself are left to
-// the list.
+// Lets files, folders and playlists dragged from a file manager be dropped on a window: the
+// playlist list or the player window. The entries (DroppedFiles) go to one append function,
+// the playlist's single way in; the drop counts as done only when that function took at least
+// one. What was refused is told in one message once the drop is over, so the file manager is
+// not kept waiting. Drags that start in the target itself are left to it.
 class PlaylistDrop : public QObject
 {
     Q_OBJECT
@@ -22,9 +22,13 @@ class PlaylistDrop : public QObject
 public:
     // Returns how many of the entries were appended.
     using Append = std::function<int(const QList<PlaylistEntry>&)>;
+    using Warn = std::function<void(const QString& title, const QString& text)>;
 
-    // Installs itself on the list's viewport; it must not outlive the list.
-    PlaylistDrop(QListWidget& list, Append append, QObject* parent = nullptr);
+    // Installs itself on the target (on its viewport for a scrolling list); it must not outlive
+    // the target. The default warning is a message box over the target's window.
+    PlaylistDrop(QWidget& target, Append append, QObject* parent = nullptr);
+
+    void setWarning(Warn warn);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,8 +37,9 @@ private:
     bool offersLocalFiles(const QDropEvent& event) const;
     void drop(QDropEvent& event);
 
-    QListWidget& m_list;
+    QWidget& m_target;
     // Kept apart: events still reach the filter while the list is being destroyed.
     QWidget* m_viewport;
     Append m_append;
+    Warn m_warn;
 };

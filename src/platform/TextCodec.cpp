@@ -28,16 +28,60 @@ QString decodeCp1252(QByteArrayView bytes)
 
 namespace TextCodec {
 
-QString decode(const QByteArray& bytes)
+Encoding encodingOf(QByteArrayView bytes, qsizetype& markSize)
 {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(view);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        markSize = 3;
+        return Encoding::Bytes;
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        markSize = 2;
+        return Encoding::Utf16LE;
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        markSize = 2;
+        return Encoding::Utf16BE;
+    }
+    markSize = 0;
+    return Encoding::Bytes;
+}
+
+// The decoders keep a mark at the start: the file's own is skipped before, and one at the
+// start of a later line is a character of that line.
+QString decodeBytes(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    return decodeCp1252(view);
+    return decodeCp1252(bytes);
+}
+
+QString decodeUtf16(QByteArrayView bytes, Encoding encoding)
+{
+    QStringDecoder utf16(encoding == Encoding::Utf16BE ? QStringDecoder::Utf16BE
+                                                       : QStringDecoder::Utf16LE,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf16(bytes);
+    // A surrogate without its partner is no character: UTF-8 could not write it back.
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const QChar c = text.at(k);
+        if (c.isHighSurrogate() && k + 1 < n && text.at(k + 1).isLowSurrogate())
+            ++k;
+        else if (c.isSurrogate())
+            text[k] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+QString decode(const QByteArray& bytes)
+{
+    qsizetype mark = 0;
+    const Encoding encoding = encodingOf(bytes, mark);
+    const QByteArrayView view = QByteArrayView(bytes).sliced(mark);
+    return encoding == Encoding::Bytes ? decodeBytes(view) : decodeUtf16(view, encoding);
 }
 
 QStringList decodeLines(const QByteArray& bytes)

@@ -30,17 +30,24 @@ QString resolved(const QString& path)
 
 namespace TextFile {
 
-ReadResult read(const QString& path)
+QString openForReading(QFile& file)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(file.fileName());
     if (info.isDir())
-        return {false, {}, tr("It is a folder, not a file.")};
+        return tr("It is a folder, not a file.");
     // A device or a pipe could be read without end.
     if (info.exists() && !info.isFile())
-        return {false, {}, tr("It is not a regular file.")};
-    QFile file(path);
+        return tr("It is not a regular file.");
     if (!file.open(QIODevice::ReadOnly))
-        return {false, {}, file.errorString()};
+        return file.errorString();
+    return {};
+}
+
+ReadResult read(const QString& path)
+{
+    QFile file(path);
+    if (QString error = openForReading(file); !error.isEmpty())
+        return {false, {}, std::move(error)};
     if (file.size() > maxSize)
         return {false, {}, tr("The file is too large.")};
     QByteArray bytes = file.readAll();
@@ -49,18 +56,35 @@ ReadResult read(const QString& path)
     return {true, std::move(bytes), {}};
 }
 
+QString writeAll(QFileDevice& file, const QByteArray& bytes)
+{
+    // A write that the disk cuts short reports no reason; the next one tells why.
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            // Qt reports a file system without room (ENOSPC) as a resource error.
+            if (file.error() == QFileDevice::ResourceError)
+                return tr("The disk is full.");
+            return file.errorString();
+        }
+        done += wrote;
+    }
+    return {};
+}
+
 QString write(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(resolved(path));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+    if (QString reason = writeAll(file, bytes); !reason.isEmpty()) {
         file.cancelWriting();
         return reason;
     }
     if (!file.commit())
-        return file.errorString();
+        return file.error() == QFileDevice::ResourceError ? tr("The disk is full.")
+                                                          : file.errorString();
     return {};
 }
 

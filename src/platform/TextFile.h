@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+class QFileDevice;
+
 // Whole-file reads and safe writes of the program's text files. Failures come back as the
 // system's reason, ready to be shown.
 namespace TextFile {
@@ -18,6 +21,14 @@ struct ReadResult
 };
 
 ReadResult read(const QString& path);
+
+// Opens the file for reading, refusing folders, devices and pipes. Empty text on success,
+// else the reason.
+QString openForReading(QFile& file);
+
+// Writes all bytes to an open file, piece by piece until done. Empty text on success, else
+// the reason: "The disk is full." when the file system has no room left.
+QString writeAll(QFileDevice& file, const QByteArray& bytes);
 
 // Writes through a temporary file that replaces the file only once everything is written, so a
 // failed write leaves an existing file as it was. Through a symbolic link its target is

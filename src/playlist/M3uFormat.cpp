@@ -1,7 +1,8 @@
 #include "playlist/M3uFormat.h"
 
 #include "platform/TextCodec.h"
-#include "playlist/PlaylistRules.h"
+
+#include <QBuffer>
 
 using namespace Qt::StringLiterals;
 
@@ -35,40 +36,81 @@ bool isDirective(QStringView line)
 
 namespace M3uFormat {
 
-ReadResult read(const QByteArray& bytes)
-{
-    const QStringList lines = TextCodec::decodeLines(bytes);
-    ReadResult result;
-    auto append = [&result](QString name, QString path) {
-        if (result.entries.size() < maxEntries)
-            result.entries.append({std::move(name), std::move(path)});
-        else
-            ++result.dropped;
-    };
+Reader::Reader(QIODevice& device) : m_lines(device) {}
 
-    const qsizetype n = lines.size();
-    qsizetype k = 0;
-    while (k < n) {
-        const QString& line = lines.at(k++);
+QString Reader::errorString() const
+{
+    return m_lines.errorString();
+}
+
+Reader::Result Reader::next(PlaylistEntry& entry)
+{
+    QString line;
+    for (;;) {
+        switch (m_lines.next(line)) {
+        case TextLineReader::Status::Line:
+            break;
+        case TextLineReader::Status::End:
+            if (!m_inRecord)
+                return Result::End;
+            // A record that the end of the file cuts short keeps its name and gets no path.
+            m_inRecord = false;
+            entry = {m_name.value_or(QString()), QString()};
+            return Result::Entry;
+        case TextLineReader::Status::TooLong:
+            m_problem = Problem::LineTooLong;
+            return Result::Failed;
+        case TextLineReader::Status::Error:
+            m_problem = Problem::ReadError;
+            return Result::Failed;
+        }
         if (isExtinf(line)) {
             // A later #EXTINF line replaces this one before a path is seen.
-            qsizetype next = k;
-            while (next < n && isDirective(lines.at(next)) && !isExtinf(lines.at(next)))
-                ++next;
-            if (next < n && isExtinf(lines.at(next))) {
-                k = next;
-                continue;
-            }
-            QString path = next < n ? lines.at(next) : QString();
-            k = next + 1;
             const qsizetype comma = line.indexOf(u',');
-            QString name = comma >= 0 ? line.sliced(comma + 1) : friendly(path);
-            append(std::move(name), std::move(path));
+            m_name = comma >= 0 ? std::optional(line.sliced(comma + 1)) : std::nullopt;
+            m_inRecord = true;
+        } else if (m_inRecord) {
+            if (isDirective(line))
+                continue;
+            m_inRecord = false;
+            QString name = m_name ? *std::move(m_name) : friendly(line);
+            entry = {std::move(name), std::move(line)};
+            return Result::Entry;
         } else if (!line.startsWith(u'#') && !isBlank(line)) {
-            append(friendly(line), line);
+            entry = {friendly(line), std::move(line)};
+            return Result::Entry;
         }
     }
+}
+
+ReadResult read(QIODevice& device, qsizetype limit)
+{
+    Reader reader(device);
+    ReadResult result;
+    PlaylistEntry entry;
+    for (;;) {
+        const Reader::Result r = reader.next(entry);
+        if (r == Reader::Result::End)
+            break;
+        if (r == Reader::Result::Failed) {
+            result.problem = reader.problem();
+            break;
+        }
+        if (result.entries.size() >= limit) {
+            result.full = true;
+            break;
+        }
+        result.entries.append(std::move(entry));
+    }
     return result;
+}
+
+ReadResult read(const QByteArray& bytes, qsizetype limit)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer, limit);
 }
 
 QByteArray write(const QList<PlaylistEntry>& entries)

@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "playlist/IPlaylistFileTarget.h"
 #include "playlist/M3uFormat.h"
+#include "playlist/PlaylistLoader.h"
 #include "playlist/PlaylistRules.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,16 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("PlaylistFileCommands", text);
+}
+
+// The first entry whose name or path would break its line, -1 when none does.
+qsizetype firstUnwritable(const QList<PlaylistEntry>& entries)
+{
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        if (hasLineBreak(entries[k].name) || hasLineBreak(entries[k].path))
+            return k;
+    }
+    return -1;
 }
 
 } // namespace
@@ -35,9 +46,9 @@ FileDialogRequest PlaylistFileCommands::saveRequest()
 
 FileDialogRequest PlaylistFileCommands::loadRequest()
 {
-    FileDialogRequest request = saveRequest();
-    request.title = u"Choose filename to load playlist..."_s;
-    return request;
+    // Other players write .m3u8 too; the dialog matches either in any letter case.
+    return {u"Choose filename to load playlist..."_s, u"M3U Playlists (*.M3U *.M3U8)"_s,
+            u"*.M3U *.M3U8"_s, u"m3u"_s};
 }
 
 QString PlaylistFileCommands::folderOf(const QString& fileName)
@@ -51,7 +62,17 @@ bool PlaylistFileCommands::savePlaylist()
     const QString fileName = m_dialogs.getSaveFileName(saveRequest());
     if (fileName.isEmpty())
         return false;
-    const QString error = TextFile::write(fileName, M3uFormat::write(m_target.entries()));
+    const QList<PlaylistEntry> entries = m_target.entries();
+    if (const qsizetype bad = firstUnwritable(entries); bad >= 0) {
+        m_messages.warning(tr("Save Playlist"),
+                           tr("The playlist was not saved: entry %1, \"%2\", holds a line break, "
+                              "which a playlist file cannot hold.\n\nRemove that entry and "
+                              "save again.")
+                               .arg(bad + 1)
+                               .arg(shownText(entries[bad].path)));
+        return false;
+    }
+    const QString error = TextFile::write(fileName, M3uFormat::write(entries));
     if (!error.isEmpty()) {
         m_messages.warning(tr("Save Playlist"),
                            tr("The playlist could not be saved to\n\n\"%1\"\n\n%2\n\n"
@@ -68,25 +89,31 @@ bool PlaylistFileCommands::loadPlaylist()
     const QString fileName = m_dialogs.getOpenFileName(loadRequest());
     if (fileName.isEmpty())
         return false;
-    const TextFile::ReadResult file = TextFile::read(fileName);
-    if (!file.ok) {
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    const PlaylistLoader::Result read = PlaylistLoader::load(fileName);
+    if (!read.ok) {
         m_messages.warning(tr("Load Playlist"),
                            tr("The playlist\n\n\"%1\"\n\ncould not be read: %2\n\n"
                               "The playlist was not changed.")
-                               .arg(QDir::toNativeSeparators(fileName), file.error));
+                               .arg(shownName, read.error));
         return false;
     }
-    const M3uFormat::ReadResult read = M3uFormat::read(file.bytes);
     m_target.replaceEntries(read.entries);
     m_target.setBrowseFolder(folderOf(fileName));
-    if (read.dropped > 0) {
-        m_messages.warning(
-            tr("Load Playlist"),
-            tr("The playlist\n\n\"%1\"\n\nholds %2 entries, but a playlist holds at most %3. "
-               "The first %3 were loaded; the other %4 were left out.")
-                .arg(QDir::toNativeSeparators(fileName),
-                     QString::number(read.entries.size() + read.dropped),
-                     QString::number(maxEntries), QString::number(read.dropped)));
+    QStringList notes;
+    if (read.full) {
+        notes.append(tr("It holds more than %1 entries, the most a playlist holds: the first %1 "
+                        "were loaded and the rest left out.")
+                         .arg(maxEntries));
+    }
+    notes.append(read.notes);
+    if (!notes.isEmpty()) {
+        constexpr qsizetype shownNotes = 12;
+        QString text = tr("The playlist\n\n\"%1\"\n\nwas loaded, but:").arg(shownName) + u"\n\n"_s +
+                       notes.mid(0, shownNotes).join(u"\n"_s);
+        if (notes.size() > shownNotes)
+            text += u"\n"_s + tr("... and %1 more.").arg(notes.size() - shownNotes);
+        m_messages.warning(tr("Load Playlist"), text);
     }
     return true;
 }

@@ -1,16 +1,80 @@
 #include "playlist/PlaylistRules.h"
 
-QString friendly(const QString& filename)
+#include <QUrl>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The name's extension: up to five letters or digits behind its last dot, not at its start.
+// "Mr. Big - Song" and ".hidden" have none.
+qsizetype extensionDot(QStringView name)
 {
-    const qsizetype sep = filename.lastIndexOf(QChar(folderSeparator));
-    if (sep < 0)
-        return {};
-    const qsizetype rest = filename.size() - sep - 1;
-    if (rest <= 4)
-        return {};
-    return filename.mid(sep + 1, rest - 4);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype length = name.size() - dot - 1;
+    if (dot <= 0 || length < 1 || length > 5)
+        return -1;
+    for (const QChar c : name.sliced(dot + 1)) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80))
+            return -1;
+    }
+    return dot;
 }
 
+QString withoutExtension(QString name)
+{
+    const qsizetype dot = extensionDot(name);
+    if (dot >= 0)
+        name.truncate(dot);
+    return name;
+}
+
+// The display name of a URL entry: its percent-decoded file name without extension, or its
+// host when it names no file.
+std::optional<QString> urlName(const QString& text)
+{
+    static const QLatin1StringView schemes[] = {"file:"_L1, "http://"_L1, "https://"_L1};
+    bool isUrl = false;
+    for (const QLatin1StringView scheme : schemes)
+        isUrl = isUrl || text.startsWith(scheme, Qt::CaseInsensitive);
+    if (!isUrl)
+        return std::nullopt;
+    const QUrl url(text);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString name = url.fileName(QUrl::FullyDecoded);
+    if (name.isEmpty() && !url.isLocalFile())
+        return url.host();
+    return withoutExtension(name);
+}
+
+} // namespace
+
+QString friendly(const QString& filename)
+{
+    if (std::optional<QString> name = urlName(filename))
+        return *std::move(name);
+    qsizetype sep = filename.lastIndexOf(QChar(folderSeparator));
+    // Paths written on Windows, read where "\" is no separator: their folders still go.
+    if (sep < 0 && folderSeparator != u'\\')
+        sep = filename.lastIndexOf(u'\\');
+    return withoutExtension(filename.sliced(sep + 1));
+}
+
+bool hasLineBreak(QStringView text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+QString shownText(QString text)
+{
+    text.replace(u"\r\n"_s, u"\u21B5"_s);
+    text.replace(u'\r', u'\u21B5');
+    text.replace(u'\n', u'\u21B5');
+    return text;
+}
 QString artist(const QString& name)
 {
     // p counts from 1: the first p - 2 characters stand before the blank that precedes the dash.

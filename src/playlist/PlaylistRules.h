@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Display names and the artist/title split of a display name. Pure text rules: no file is
 // looked at.
@@ -15,9 +16,17 @@ inline constexpr char16_t folderSeparator = u'\\';
 inline constexpr char16_t folderSeparator = u'/';
 #endif
 
-// The text behind the last folder separator minus its last four characters; empty when there
-// is no separator or nothing is left.
+// The display name of a path: its file name without its extension ("song.flac" and "song.mp3"
+// give "song"; a name without an extension stays whole). A path without a folder separator is
+// all file name; where "\" is no separator it still ends the folder of a path that has no "/"
+// (written on Windows). A file:// or http(s):// address gives its percent-decoded file name,
+// or its host when it names no file.
 QString friendly(const QString& filename);
+
+// True when the text holds a CR or an LF: no line of a playlist or setup file can hold it.
+bool hasLineBreak(QStringView text);
+// The text for a message: every line break shown as one visible arrow.
+QString shownText(QString text);
 
 // Everything before the first dash minus the character just before it; empty without a dash.
 QString artist(const QString& name);

@@ -1,6 +1,8 @@
 #include "playlist/frmBrowse.h"
 
 #include "platform/Twips.h"
+#include "playlist/AddedFiles.h"
+#include "playlist/AudioTypes.h"
 #include "playlist/PlaylistRules.h"
 
 #include <QComboBox>
@@ -52,7 +54,10 @@ bool onVolume(const QString& path, const QString& root)
 frmBrowse::frmBrowse(QString& pfad, AppendEntries append, QWidget* parent)
     : QDialog(parent), m_pfad(pfad), m_append(std::move(append)),
       m_pattern(u"*.mp3; *.wma; *.wav"_s), m_volumeReady(&frmBrowse::volumeReady),
-      m_askRetry([this] { return askRetry(); })
+      m_askRetry([this] { return askRetry(); }),
+      m_warn([this](const QString& title, const QString& text) {
+          QMessageBox::warning(this, title, text);
+      })
 {
     setWindowTitle(u"Add one or more files..."_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -97,7 +102,8 @@ frmBrowse::frmBrowse(QString& pfad, AppendEntries append, QWidget* parent)
     cboTypes = new QComboBox(this);
     cboTypes->setGeometry(twipsRect(2640, 4320, 1215, 315));
     cboTypes->setEditable(false);
-    cboTypes->addItems({u"MP3"_s, u"WMA"_s, u"WAV"_s, u"MID"_s});
+    for (const AudioType& type : audioTypes())
+        cboTypes->addItem(type.label, type.patterns);
     cboTypes->setToolTip(u"Choose the file types to be displayed."_s);
 
     cmdCancel = new QPushButton(u"C&ancel"_s, this);
@@ -188,7 +194,7 @@ void frmBrowse::driveChosen()
 
 void frmBrowse::typeChosen()
 {
-    m_pattern = u"*."_s + cboTypes->currentText();
+    m_pattern = cboTypes->currentData().toStringList().join(u"; "_s);
     refreshFiles();
 }
 
@@ -208,15 +214,20 @@ void frmBrowse::take()
 {
     m_pfad = m_folder;
     QList<PlaylistEntry> chosen;
-    for (int row = 0; row < filelist->count(); ++row) {
+    QStringList refused;
+    // One at a time, so the entries keep the order of the list.
+    for (int row = 0; row < filelist->count() && chosen.size() <= maxEntries; ++row) {
         const QListWidgetItem* item = filelist->item(row);
         if (!item->isSelected())
             continue;
-        const QString path = joinPath(m_folder, item->text());
-        chosen.append({friendly(path), path});
+        AddedFiles::Result added = AddedFiles::entries({joinPath(m_folder, item->text())});
+        chosen.append(std::move(added.entries));
+        refused.append(std::move(added.refused));
     }
     if (!chosen.isEmpty() && m_append)
         m_append(chosen);
+    if (!refused.isEmpty())
+        m_warn(AddedFiles::refusalTitle(), AddedFiles::refusalText(refused));
     accept();
 }
 
@@ -250,6 +261,11 @@ void frmBrowse::setVolumeCheck(std::function<bool(const QString&)> ready)
 void frmBrowse::setDeviceErrorPrompt(std::function<bool()> askRetryPrompt)
 {
     m_askRetry = std::move(askRetryPrompt);
+}
+
+void frmBrowse::setWarning(std::function<void(const QString&, const QString&)> warn)
+{
+    m_warn = std::move(warn);
 }
 
 QList<frmBrowse::Volume> frmBrowse::mountedVolumes()

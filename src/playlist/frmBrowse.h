@@ -16,10 +16,11 @@ class QModelIndex;
 class QPushButton;
 class QTreeView;
 
-// The Add dialog: the user picks a volume, a folder and a file type, selects files and adds
-// them to the playlist. It is created for one Add and discarded afterwards. OK (or a
-// double-click on a file) makes the folder the browse folder and appends the selected files
-// in the order shown; Cancel, Esc and the close box change nothing.
+// The Add dialog: the user picks a volume, a folder and a file type (AudioTypes), selects files
+// and adds them to the playlist by the rules of AddedFiles, which may refuse some with a message.
+// It is created for one Add and discarded afterwards. OK (or a double-click on a file) makes the
+// folder the browse folder and appends the selected files in the order shown; Cancel, Esc and the
+// close box change nothing.
 //
 // The file list is read synchronously with QDir, so what it shows is settled when a rule
 // that changed it returns; only the folder tree loads in the background.
@@ -50,6 +51,8 @@ public:
     void setVolumes(const QList<Volume>& volumes);
     void setVolumeCheck(std::function<bool(const QString& rootPath)> ready);
     void setDeviceErrorPrompt(std::function<bool()> askRetry);
+    // Stand-in for the message that tells which selected files were refused (AddedFiles).
+    void setWarning(std::function<void(const QString& title, const QString& text)> warn);
 
     // Mounted volumes, "/" first.
     static QList<Volume> mountedVolumes();
@@ -93,4 +96,5 @@ private:
     QString m_pattern;
     std::function<bool(const QString&)> m_volumeReady;
     std::function<bool()> m_askRetry;
+    std::function<void(const QString&, const QString&)> m_warn;
 };

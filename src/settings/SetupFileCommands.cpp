@@ -25,6 +25,20 @@ void setIfGiven(ISetupFileTarget& target, ValueField field, const std::optional<
         target.setValueText(field, *text);
 }
 
+// What in the values would break its line, named for the user; empty when nothing would.
+QString firstUnwritable(const SetupFormat::Values& values)
+{
+    for (qsizetype k = 0; k < values.paths.size(); ++k) {
+        if (hasLineBreak(values.paths[k]))
+            return tr("entry %1, \"%2\",").arg(k + 1).arg(shownText(values.paths[k]));
+    }
+    if (hasLineBreak(values.browsePath))
+        return tr("the browse folder \"%1\"").arg(shownText(values.browsePath));
+    if (hasLineBreak(values.text1) || hasLineBreak(values.text2))
+        return tr("an announcement text");
+    return {};
+}
+
 } // namespace
 
 SetupFileCommands::SetupFileCommands(ISetupFileTarget& target, IFileDialogs& dialogs,
@@ -75,6 +89,13 @@ bool SetupFileCommands::saveSetup()
     values.text1 = m_target.valueText(ValueField::Text1);
     values.text2 = m_target.valueText(ValueField::Text2);
 
+    if (const QString unwritable = firstUnwritable(values); !unwritable.isEmpty()) {
+        m_messages.warning(tr("Save Setup"),
+                           tr("The setup was not saved: %1 holds a line break, which a setup "
+                              "file cannot hold.")
+                               .arg(unwritable));
+        return false;
+    }
     const SetupFormat::WriteResult written = SetupFormat::write(values);
     if (!written.badField.isEmpty()) {
         m_messages.warning(tr("Save Setup"),

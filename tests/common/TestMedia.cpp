@@ -86,6 +86,20 @@ QStringList metadata(const QString& artist, const QString& title)
     return out;
 }
 
+// The encoders of the other formats a user adds; ADTS (.aac) carries no tags.
+QString ffmpegCodec(const QString& suffix)
+{
+    if (suffix == u"flac")
+        return u"flac"_s;
+    if (suffix == u"ogg" || suffix == u"oga")
+        return u"libvorbis"_s;
+    if (suffix == u"opus")
+        return u"libopus"_s;
+    if (suffix == u"m4a" || suffix == u"aac")
+        return u"aac"_s;
+    return {};
+}
+
 } // namespace
 
 QString tone(const QString& dir, const QString& fileName, double seconds, const QString& artist,
@@ -112,6 +126,9 @@ QString tone(const QString& dir, const QString& fileName, double seconds, const 
     else if (suffix == u"wma")
         made = run(u"ffmpeg"_s, ffmpeg + metadata(artist, title) +
                                     QStringList{u"-c:a"_s, u"wmav2"_s, u"-b:a"_s, u"128k"_s, path});
+    else if (const QString codec = ffmpegCodec(suffix); !codec.isEmpty())
+        made = run(u"ffmpeg"_s,
+                   ffmpeg + metadata(artist, title) + QStringList{u"-c:a"_s, codec, path});
     else if (suffix == u"mp3") {
         QStringList lame{u"--silent"_s, u"-b"_s, u"128"_s};
         if (!artist.isEmpty())

@@ -10,8 +10,9 @@
 namespace TestMedia {
 
 // A sine tone at half of full scale. The extension picks the format: .wav .mp3 .wma .mid
-// (MIDI: one note near freq). Tags are written where given (ID3 for MP3, ASF for WMA, RIFF
-// INFO for WAV). Returns the path, or "" when the tools could not make it.
+// .flac .ogg .oga .opus .m4a .aac (MIDI: one note near freq). Tags are written where given (ID3
+// for MP3, ASF for WMA, RIFF INFO for WAV, Vorbis comments, MP4 atoms; none in ADTS .aac). Returns
+// the path, or "" when the tools could not make it.
 QString tone(const QString& dir, const QString& fileName, double seconds,
              const QString& artist = {}, const QString& title = {}, double freq = 440);
 

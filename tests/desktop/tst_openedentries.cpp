@@ -1,7 +1,7 @@
 #include "TestMedia.h"
 
 #include "desktop/Locations.h"
-#include "desktop/OpenedEntries.h"
+#include "playlist/AddedFiles.h"
 #include "playlist/EntryLocation.h"
 
 #include <QDir>
@@ -141,20 +141,20 @@ void TestOpenedEntries::entries_data()
     QTest::newRow("missing file") << QStringList{at(u"gone.mp3"_s)} << QStringList{}
                                   << QStringList{u"gone.mp3\": there is no such file"_s};
     QTest::newRow("no audio file") << QStringList{at(u"notes.txt"_s)} << QStringList{}
-                                   << QStringList{u"no audio file or playlist"_s};
+                                   << QStringList{u"no type of audio file"_s};
     QTest::newRow("empty playlist")
         << QStringList{at(u"empty.m3u8"_s)} << QStringList{} << QStringList{u"holds no entries"_s};
     QTest::newRow("other scheme") << QStringList{u"ftp://host.test/a.mp3"_s} << QStringList{}
-                                  << QStringList{u"cannot be played"_s};
+                                  << QStringList{u"only files on this computer"_s};
     QTest::newRow("address with a line break")
         << QStringList{u"http://radio.test/a\nb.mp3"_s} << QStringList{}
-        << QStringList{u"cannot be played"_s};
+        << QStringList{u"line break"_s};
     QTest::newRow("file URL of localhost")
         << QStringList{u"file://localhost"_s + QUrl::fromLocalFile(at(u"a.mp3"_s)).path()}
         << QStringList{u"a|<dir>/a.mp3"_s} << QStringList{};
     QTest::newRow("file URL of another host")
         << QStringList{u"file://host.test/a.mp3"_s} << QStringList{}
-        << QStringList{u"cannot be played"_s};
+        << QStringList{u"only files on this computer"_s};
     QTest::newRow("order kept, bad ones left out")
         << QStringList{at(u"gone.mp3"_s), at(u"a.mp3"_s), at(u"notes.txt"_s),
                        u"http://radio.test/b.mp3"_s}
@@ -168,7 +168,7 @@ void TestOpenedEntries::entries()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, failures);
 
-    const OpenedEntries opened = openedEntries(locations);
+    const AddedFiles::Result opened = AddedFiles::entries(locations);
     QStringList actual;
     for (const PlaylistEntry& entry : opened.entries)
         actual << entry.name + u'|' + QString(entry.path).replace(m_dir.path(), u"<dir>"_s);
@@ -179,9 +179,9 @@ void TestOpenedEntries::entries()
             actual[k] = u'|' + actual[k].section(u'|', 1);
     }
     QCOMPARE(actual, entries);
-    QCOMPARE(opened.failures.size(), failures.size());
+    QCOMPARE(opened.refused.size(), failures.size());
     for (qsizetype k = 0; k < failures.size(); ++k)
-        QVERIFY2(opened.failures[k].contains(failures[k]), qPrintable(opened.failures[k]));
+        QVERIFY2(opened.refused[k].contains(failures[k]), qPrintable(opened.refused[k]));
 }
 
 QTEST_GUILESS_MAIN(TestOpenedEntries)

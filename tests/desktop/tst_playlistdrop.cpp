@@ -1,13 +1,20 @@
+#include "TestMedia.h"
 #include "desktop/DroppedFiles.h"
 #include "desktop/PlaylistDrop.h"
+#include "platform/MediaPlayer.h"
+#include "platform/TagReader.h"
+#include "playlist/frmBrowse.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +38,13 @@ private Q_SLOTS:
     void dropRespectsWhatWasAppended_data();
     void dropRespectsWhatWasAppended();
     void dropWithoutAudioAsksNothing();
+
+    void formats_data();
+    void formats();
+    void droppedPlaylistAppendsItsEntries();
+    void lineBreakNamesAreRefused();
+    void dropOntoAWindowWithControls();
+    void commandLineItems();
 
 private:
     QString path(const QString& relative) const { return m_tree.filePath(relative); }
@@ -80,6 +94,9 @@ void TestPlaylistDrop::audioFileNames_data()
     QTest::newRow("WMA capitals") << u"a.WMA"_s << true;
     QTest::newRow("wav mixed case") << u"a.WaV"_s << true;
     QTest::newRow("mid") << u"a.mid"_s << true;
+    QTest::newRow("flac") << u"a.FLAC"_s << true;
+    QTest::newRow("opus") << u"a.opus"_s << true;
+    QTest::newRow("m4a") << u"a.m4a"_s << true;
     QTest::newRow("m3u") << u"a.m3u"_s << false;
     QTest::newRow("mp3 inside the name") << u"a.mp3.txt"_s << false;
     QTest::newRow("no dot") << u"mp3"_s << false;
@@ -251,13 +268,185 @@ void TestPlaylistDrop::dropWithoutAudioAsksNothing()
 {
     QListWidget list;
     int calls = 0;
-    const PlaylistDrop filter(list, [&](const QList<PlaylistEntry>& entries) {
+    PlaylistDrop filter(list, [&](const QList<PlaylistEntry>& entries) {
         ++calls;
         return int(entries.size());
     });
+    QStringList warnings;
+    filter.setWarning(
+        [&](const QString& title, const QString& text) { warnings << title << text; });
     const auto data = uriList({url(u"music/notes.txt"_s), url(u"music/empty"_s)});
     QVERIFY(!dragAndDrop(list, *data));
     QCOMPARE(calls, 0);
+    // Told once the drop is over, naming the file that is no audio.
+    QVERIFY(warnings.isEmpty());
+    QTRY_COMPARE(warnings.size(), 2);
+    QCOMPARE(warnings[0], u"Add Files"_s);
+    QVERIFY2(warnings[1].contains(u"notes.txt"_s), qPrintable(warnings[1]));
+}
+
+void TestPlaylistDrop::formats_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("type"); // of the browser's type box
+    QTest::addColumn<bool>("tagged");
+    QTest::newRow("MP3") << u"t.mp3"_s << u"MP3"_s << true;
+    QTest::newRow("WMA") << u"t.wma"_s << u"WMA"_s << true;
+    QTest::newRow("WAV") << u"t.wav"_s << u"WAV"_s << true;
+    QTest::newRow("MID") << u"t.mid"_s << u"MID"_s << false;
+    QTest::newRow("FLAC") << u"t.flac"_s << u"FLAC"_s << true;
+    QTest::newRow("Ogg Vorbis") << u"t.ogg"_s << u"OGG/OPUS"_s << true;
+    QTest::newRow("Opus") << u"t.opus"_s << u"OGG/OPUS"_s << true;
+    QTest::newRow("M4A") << u"t.m4a"_s << u"M4A/AAC"_s << true;
+    QTest::newRow("AAC") << u"t.aac"_s << u"M4A/AAC"_s << false;
+}
+
+// Every type of the list, made by the encoders, is added by the browser and by a drop, plays
+// in GStreamer and, where the format carries tags, has them read.
+void TestPlaylistDrop::formats()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, type);
+    QFETCH(bool, tagged);
+    QTemporaryDir dir;
+    const QString made = TestMedia::tone(dir.path(), fileName, 0.3, u"Art"_s, u"Tit"_s);
+    QVERIFY2(!made.isEmpty(), "the encoder could not make the file");
+    const QString path = QDir::toNativeSeparators(made);
+    const QList<PlaylistEntry> expected{{u"t"_s, path}};
+
+    QString pfad = dir.path();
+    QList<PlaylistEntry> browsed;
+    for (const QString& shownType : {type, u"All audio files"_s}) {
+        frmBrowse browser(pfad, [&](const QList<PlaylistEntry>& e) {
+            browsed << e;
+            return int(e.size());
+        });
+        browser.cboTypes->setCurrentText(shownType);
+        QCOMPARE(browser.filelist->count(), 1);
+        browser.filelist->item(0)->setSelected(true);
+        browser.cmdOk->click();
+    }
+    QCOMPARE(browsed, expected + expected);
+
+    QListWidget list;
+    QList<PlaylistEntry> dropped;
+    const PlaylistDrop filter(list, [&](const QList<PlaylistEntry>& e) {
+        dropped << e;
+        return int(e.size());
+    });
+    QVERIFY(dragAndDrop(list, *uriList({QUrl::fromLocalFile(made)})));
+    QCOMPARE(dropped, expected);
+
+    MediaPlayer player(u"fakesink sync=false"_s);
+    QVERIFY2(player.setFileName(made), "GStreamer cannot play it");
+    if (tagged) {
+        const TagReader tags(made);
+        QCOMPARE(tags.artist(), u"Art"_s);
+        QCOMPARE(tags.title(), u"Tit"_s);
+    }
+}
+
+void TestPlaylistDrop::droppedPlaylistAppendsItsEntries()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(u"sub"_s)));
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(u"party.M3U8"_s, "#EXTM3U\r\n#EXTINF:-1,One\r\none.mp3\r\nsub/inner.m3u\r\n"
+                           "/abs/two.flac\r\nhttp://radio/x\r\n");
+    write(u"sub/inner.m3u"_s, "deep.ogg\r\n");
+    QListWidget list;
+    QList<PlaylistEntry> appended;
+    const PlaylistDrop filter(list, [&](const QList<PlaylistEntry>& e) {
+        appended << e;
+        return int(e.size());
+    });
+    QVERIFY(dragAndDrop(list, *uriList({QUrl::fromLocalFile(dir.filePath(u"party.M3U8"_s))})));
+    // Relative entries are taken from the list's folder, which is not the working folder.
+    const QString at = QDir::toNativeSeparators(dir.path()) + QDir::separator();
+    QCOMPARE(appended, (QList<PlaylistEntry>{{u"One"_s, at + u"one.mp3"_s},
+                                             {u"deep"_s, at + u"sub/deep.ogg"_s},
+                                             {u"two"_s, u"/abs/two.flac"_s},
+                                             {u"x"_s, u"http://radio/x"_s}}));
+}
+
+void TestPlaylistDrop::lineBreakNamesAreRefused()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"ok.mp3", "two\nlines.mp3", "cr\r.flac"})
+        touch(dir.filePath(QString::fromLatin1(name)));
+    QListWidget list;
+    QList<PlaylistEntry> appended;
+    PlaylistDrop filter(list, [&](const QList<PlaylistEntry>& e) {
+        appended << e;
+        return int(e.size());
+    });
+    QStringList warnings;
+    filter.setWarning([&](const QString&, const QString& text) { warnings << text; });
+    // Dropped one by one and as their folder.
+    const QList<QUrl> files{QUrl::fromLocalFile(dir.filePath(u"two\nlines.mp3"_s)),
+                            QUrl::fromLocalFile(dir.filePath(u"ok.mp3"_s))};
+    for (const QList<QUrl>& urls : {files, QList<QUrl>{QUrl::fromLocalFile(dir.path())}}) {
+        appended.clear();
+        warnings.clear();
+        QVERIFY(dragAndDrop(list, *uriList(urls)));
+        QCOMPARE(appended.size(), 1);
+        QCOMPARE(appended[0].path, QDir::toNativeSeparators(dir.filePath(u"ok.mp3"_s)));
+        QTRY_COMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(u"two\u21B5lines.mp3"_s), qPrintable(warnings[0]));
+    }
+    QVERIFY2(warnings[0].contains(u"cr\u21B5.flac"_s), qPrintable(warnings[0]));
+}
+
+void TestPlaylistDrop::dropOntoAWindowWithControls()
+{
+    // As on the player window: the drop lands on a control that takes none, and the window
+    // under it takes it.
+    QWidget window;
+    auto* button = new QPushButton(u"Play"_s, &window);
+    QList<PlaylistEntry> appended;
+    const PlaylistDrop filter(window, [&](const QList<PlaylistEntry>& e) {
+        appended << e;
+        return int(e.size());
+    });
+    QVERIFY(!button->acceptDrops());
+    window.resize(200, 100);
+    button->setGeometry(10, 10, 80, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Through the window system's side, which finds the control under the pointer.
+    const QPointF onButton = button->geometry().center();
+    const auto data = uriList({url(u"other/c.mp3"_s)});
+    QDragEnterEvent enter(onButton.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(window.windowHandle(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(onButton, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.windowHandle(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(appended.size(), 1);
+    QCOMPARE(appended[0].name, u"c"_s);
+}
+
+void TestPlaylistDrop::commandLineItems()
+{
+    // What the command line hands over: paths, relative ones too, file:// and stream addresses.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(m_tree.path());
+    const AddedFiles::Result r = AddedFiles::entries(
+        {u"other/c.mp3"_s, QUrl::fromLocalFile(path(u"music/b.mp3"_s)).toString(),
+         u"https://radio.example.org/live"_s, u"sftp://host/x.mp3"_s, u"music/gone.mp3"_s});
+    QDir::setCurrent(before);
+    QCOMPARE(r.entries,
+             (QList<PlaylistEntry>{{u"b"_s, QDir::toNativeSeparators(path(u"music/b.mp3"_s))},
+                                   {u"c"_s, QDir::toNativeSeparators(path(u"other/c.mp3"_s))},
+                                   {u"live"_s, u"https://radio.example.org/live"_s}}));
+    QCOMPARE(r.refused.size(), 2);
+    QVERIFY2(r.refused[0].contains(u"sftp://host/x.mp3"_s), qPrintable(r.refused[0]));
+    QVERIFY2(r.refused[1].contains(u"gone.mp3"_s), qPrintable(r.refused[1]));
 }
 
 QTEST_MAIN(TestPlaylistDrop)

@@ -38,6 +38,15 @@ private Q_SLOTS:
         QTest::newRow("overlong UTF-8 is 1252") << "\xC0\xAF"_ba << QStringList{u"À¯"_s};
         QTest::newRow("encoded surrogate is 1252")
             << "\xED\xA0\x80"_ba << QStringList{u"í\u00A0€"_s};
+        QTest::newRow("UTF-16 LE")
+            << "\xFF\xFEG\0\xFC\0\r\0\n\0\xAC\x20"_ba << QStringList{u"Gü"_s, u"€"_s};
+        QTest::newRow("UTF-16 BE")
+            << "\xFE\xFF\0G\0\xFC\0\n\x20\xAC"_ba << QStringList{u"Gü"_s, u"€"_s};
+        QTest::newRow("UTF-16 surrogate pair")
+            << "\xFF\xFE\x3D\xD8\x00\xDE"_ba << QStringList{u"😀"_s};
+        QTest::newRow("UTF-16 lone surrogates") << "\xFF\xFE\x00\xDE"
+                                                   "a\0\x3D\xD8"_ba
+                                                << QStringList{u"\uFFFDa\uFFFD"_s};
         QTest::newRow("mark, then 1252") << "\xEF\xBB\xBF\xFC"_ba << QStringList{u"ü"_s};
     }
     void decodeLines()

@@ -68,9 +68,9 @@ private Q_SLOTS:
         QVERIFY(!s.DisableID3);
     }
 
-    void pathWithoutSeparatorGivesPhraseAndBlank()
+    void pathWithoutSeparatorGivesPhraseAndName()
     {
-        QCOMPARE(Announcement::fileNamePhrase(u"Hier"_qs, u"song.mp3"_qs), u"Hier "_qs);
+        QCOMPARE(Announcement::fileNamePhrase(u"Hier"_qs, u"song.mp3"_qs), u"Hier song"_qs);
     }
 
     void failedSpeechOfTagsFallsBackToNames()

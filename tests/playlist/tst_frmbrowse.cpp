@@ -51,6 +51,7 @@ void selectNamed(QListWidget* list, const QStringList& names)
 
 // A folder tree of empty files:
 //   root/  a.mp3  .hidden.mp3  B - Second.MP3  c - Third.mp3  song.wav  loud.WAV  tune.wma  x.mid
+//          notes.txt  f.flac  v.ogg  o.OPUS  m.m4a  s.aac  list.m3u
 //   root/sub/  inner.mp3
 //   other/  far.mp3
 struct Tree
@@ -68,7 +69,8 @@ struct Tree
         QDir().mkpath(sub);
         QDir().mkpath(other);
         for (const char* name : {"a.mp3", ".hidden.mp3", "B - Second.MP3", "c - Third.mp3",
-                                 "song.wav", "loud.WAV", "tune.wma", "x.mid", "notes.txt"})
+                                 "song.wav", "loud.WAV", "tune.wma", "x.mid", "notes.txt", "f.flac",
+                                 "v.ogg", "o.OPUS", "m.m4a", "s.aac", "list.m3u"})
             touch(root + u'/' + QString::fromLatin1(name));
         touch(sub + u"/inner.mp3"_s);
         touch(other + u"/far.mp3"_s);
@@ -134,6 +136,7 @@ private Q_SLOTS:
     void joinPath_data();
     void joinPath();
     void okAppendsSelectedInNameOrder();
+    void lineBreakNamesAreRefused();
     void okWithNothingSelectedOnlySetsPfad();
     void okDropsTrailingSeparator();
     void doubleClickAddsClickedFile();
@@ -165,7 +168,8 @@ void TestFrmBrowse::window()
     QStringList types;
     for (int k = 0; k < b.cboTypes->count(); ++k)
         types.append(b.cboTypes->itemText(k));
-    QCOMPARE(types, (QStringList{u"MP3"_s, u"WMA"_s, u"WAV"_s, u"MID"_s}));
+    QCOMPARE(types, (QStringList{u"MP3"_s, u"WMA"_s, u"WAV"_s, u"MID"_s, u"FLAC"_s, u"OGG/OPUS"_s,
+                                 u"M4A/AAC"_s, u"All audio files"_s}));
 
     b.show();
     QVERIFY(QTest::qWaitForWindowExposed(&b));
@@ -291,6 +295,40 @@ void TestFrmBrowse::typeFilterIgnoresCase_data()
     QTest::newRow("WAV") << u"WAV"_s << QStringList{u"loud.WAV"_s, u"song.wav"_s};
     QTest::newRow("WMA") << u"WMA"_s << QStringList{u"tune.wma"_s};
     QTest::newRow("MID") << u"MID"_s << QStringList{u"x.mid"_s};
+    QTest::newRow("FLAC") << u"FLAC"_s << QStringList{u"f.flac"_s};
+    QTest::newRow("Ogg: Vorbis and Opus") << u"OGG/OPUS"_s << QStringList{u"o.OPUS"_s, u"v.ogg"_s};
+    QTest::newRow("M4A and AAC") << u"M4A/AAC"_s << QStringList{u"m.m4a"_s, u"s.aac"_s};
+    QTest::newRow("all audio files")
+        << u"All audio files"_s
+        << QStringList{u".hidden.mp3"_s, u"a.mp3"_s,    u"B - Second.MP3"_s, u"c - Third.mp3"_s,
+                       u"f.flac"_s,      u"loud.WAV"_s, u"m.m4a"_s,          u"o.OPUS"_s,
+                       u"s.aac"_s,       u"song.wav"_s, u"tune.wma"_s,       u"v.ogg"_s,
+                       u"x.mid"_s};
+}
+
+void TestFrmBrowse::lineBreakNamesAreRefused()
+{
+    Fixture f;
+    const QString folder = f.tree.root + u"/nl"_s;
+    QVERIFY(QDir().mkpath(folder));
+    Tree::touch(folder + u"/two\nlines.mp3"_s);
+    Tree::touch(folder + u"/cr\r.mp3"_s);
+    Tree::touch(folder + u"/good.mp3"_s);
+    QStringList warnings;
+    f.browser->setWarning(
+        [&](const QString& title, const QString& text) { warnings << title << text; });
+    f.browser->setFolder(folder);
+    for (int row = 0; row < f.browser->filelist->count(); ++row)
+        f.browser->filelist->item(row)->setSelected(true);
+    f.browser->cmdOk->click();
+    QCOMPARE(f.appended.size(), 1);
+    QCOMPARE(f.appended[0], (QList<PlaylistEntry>{{u"good"_s, folder + u"/good.mp3"_s}}));
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings[0], u"Add Files"_s);
+    QVERIFY2(warnings[1].contains(u"two\u21B5lines.mp3"_s) &&
+                 warnings[1].contains(u"cr\u21B5.mp3"_s) && warnings[1].contains(u"line break"_s),
+             qPrintable(warnings[1]));
+    QCOMPARE(f.browser->result(), int(QDialog::Accepted));
 }
 
 void TestFrmBrowse::typeFilterIgnoresCase()

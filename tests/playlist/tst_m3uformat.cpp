@@ -1,6 +1,7 @@
 #include "playlist/M3uFormat.h"
 #include "playlist/PlaylistRules.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,17 @@ template <> char* toString(const PlaylistEntry& e)
 static PlaylistEntry bare(const QString& path)
 {
     return {friendly(path), path};
+}
+
+static QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
 }
 
 class TestM3uFormat : public QObject
@@ -87,7 +99,7 @@ private Q_SLOTS:
             << "  #EXTINF:-1,N\r\n/m/a.mp3\r\n"_ba << Entries{{u"N"_s, u"/m/a.mp3"_s}};
         QTest::newRow("paths verbatim, blanks included")
             << "  /m/a.mp3 \r\n"_ba << Entries{bare(u"  /m/a.mp3 "_s)};
-        QTest::newRow("relative path") << "song.mp3\r\n"_ba << Entries{{QString(), u"song.mp3"_s}};
+        QTest::newRow("relative path") << "song.mp3\r\n"_ba << Entries{{u"song"_s, u"song.mp3"_s}};
         QTest::newRow("#EXTINF on the first line without header")
             << "#EXTINF:-1,N\r\n/m/a.mp3\r\n"_ba << Entries{{u"N"_s, u"/m/a.mp3"_s}};
         QTest::newRow("Windows-1252") << "#EXTINF:-1,Gr\xFC\xDF"
@@ -96,6 +108,19 @@ private Q_SLOTS:
         QTest::newRow("UTF-8") << "#EXTINF:-1,Gr\xC3\xBC\xC3\x9F"
                                   "e\r\n/m/M\xC3\xBCller.mp3\r\n"_ba
                                << Entries{{u"Grüße"_s, u"/m/Müller.mp3"_s}};
+        QTest::newRow("UTF-16 LE with its mark")
+            << QByteArray("\xFF\xFE") +
+                   utf16(u"#EXTM3U\r\n#EXTINF:-1,Grüße €\r\n/m/ß.mp3\r\n"_s, false)
+            << Entries{{u"Grüße €"_s, u"/m/ß.mp3"_s}};
+        QTest::newRow("UTF-16 BE with its mark, LF only")
+            << QByteArray("\xFE\xFF") + utf16(u"/m/日本.mp3\n/m/b.mp3"_s, true)
+            << Entries{bare(u"/m/日本.mp3"_s), bare(u"/m/b.mp3"_s)};
+        QTest::newRow("a mark on a later line is a character")
+            << "\xEF\xBB\xBF/m/a.mp3\r\n\xEF\xBB\xBF/m/b.mp3\r\n"_ba
+            << Entries{bare(u"/m/a.mp3"_s), bare(u"\uFEFF/m/b.mp3"_s)};
+        QTest::newRow("line endings mixed line by line")
+            << "/m/M\xFCller.mp3\r\n/m/M\xC3\xBCller.mp3\n"_ba
+            << Entries{bare(u"/m/Müller.mp3"_s), bare(u"/m/Müller.mp3"_s)};
         QTest::newRow("quotes are characters")
             << "\"/m/a.mp3\"\r\n"_ba << Entries{bare(u"\"/m/a.mp3\""_s)};
     }
@@ -105,7 +130,8 @@ private Q_SLOTS:
         QFETCH(Entries, expected);
         const M3uFormat::ReadResult result = M3uFormat::read(bytes);
         QCOMPARE(result.entries, expected);
-        QCOMPARE(result.dropped, 0);
+        QVERIFY(!result.full);
+        QCOMPARE(result.problem, M3uFormat::Problem::None);
     }
 
     void writeIsByteExact()
@@ -145,23 +171,96 @@ private Q_SLOTS:
         QCOMPARE(M3uFormat::read(M3uFormat::write(entries)).entries, entries);
     }
 
-    void overflowKeepsTheFirstEntries()
+    void overflowStopsAtTheLimit()
     {
         QByteArray bytes;
         for (int k = 0; k < maxEntries + 5; ++k)
             bytes += "/m/" + QByteArray::number(k) + ".mp3\n";
         const M3uFormat::ReadResult result = M3uFormat::read(bytes);
         QCOMPARE(result.entries.size(), maxEntries);
-        QCOMPARE(result.dropped, 5);
+        QVERIFY(result.full);
         QCOMPARE(result.entries.last().path, u"/m/%1.mp3"_s.arg(maxEntries - 1));
     }
 
-    void exactlyTheLimitDropsNothing()
+    void readingStopsAtTheLimit()
+    {
+        // Far more than the limit: what is read of the device stays near what the limit needs.
+        QByteArray bytes;
+        for (int k = 0; k < 100000; ++k)
+            bytes += "/m/" + QByteArray::number(k) + ".mp3\r\n";
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const M3uFormat::ReadResult result = M3uFormat::read(buffer, 10);
+        QCOMPARE(result.entries.size(), 10);
+        QVERIFY(result.full);
+        QVERIFY2(buffer.pos() <= 64 * 1024, qPrintable(QString::number(buffer.pos())));
+    }
+
+    void exactlyTheLimitIsNotFull()
     {
         Entries entries(maxEntries, {u"n"_s, u"p"_s});
         const M3uFormat::ReadResult result = M3uFormat::read(M3uFormat::write(entries));
         QCOMPARE(result.entries.size(), maxEntries);
-        QCOMPARE(result.dropped, 0);
+        QVERIFY(!result.full);
+    }
+
+    void lineTooLongIsNoPlaylist_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("entriesBefore");
+        const QByteArray longLine(64 * 1024 + 1, 'a');
+        QTest::newRow("NUL bytes") << QByteArray(300 * 1024, '\0') << 0;
+        QTest::newRow("after two entries")
+            << "/m/a.mp3\r\n#EXTINF:-1,x\r\n/m/b.mp3\r\n"_ba + longLine << 2;
+        QTest::newRow("as a record's path") << "#EXTINF:-1,x\r\n"_ba + longLine + "\r\n" << 0;
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") + utf16(QString(40000, u'x'), false) << 0;
+    }
+    void lineTooLongIsNoPlaylist()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, entriesBefore);
+        const M3uFormat::ReadResult result = M3uFormat::read(bytes);
+        QCOMPARE(result.problem, M3uFormat::Problem::LineTooLong);
+        QCOMPARE(result.entries.size(), entriesBefore);
+    }
+
+    void longestLineIsAPath()
+    {
+        const QByteArray path(64 * 1024, 'p');
+        const M3uFormat::ReadResult result = M3uFormat::read("#EXTM3U\r\n" + path + "\r\n");
+        QCOMPARE(result.problem, M3uFormat::Problem::None);
+        QCOMPARE(result.entries.size(), 1);
+        QCOMPARE(result.entries[0].path.size(), path.size());
+    }
+
+    void lineEndsAcrossPieces_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::newRow("CR LF") << "\r\n"_ba << false;
+        QTest::newRow("CR") << "\r"_ba << false;
+        QTest::newRow("UTF-16 CR LF") << "\r\n"_ba << true;
+    }
+    void lineEndsAcrossPieces()
+    {
+        // Lines of every length around the size of the pieces the file is read in, so that a
+        // line end falls on every position of a piece's end.
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, bigEndian);
+        Entries expected;
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray();
+        qsizetype length = 1;
+        while (bytes.size() < 5 * 64 * 1024) {
+            const QString path = u"/"_s + QString(length % 3000 + 1, u'x');
+            length += 7;
+            expected << bare(path);
+            bytes += bigEndian ? utf16(path + QString::fromLatin1(lineEnd), true)
+                               : path.toLatin1() + lineEnd;
+        }
+        const M3uFormat::ReadResult result = M3uFormat::read(bytes);
+        QCOMPARE(result.problem, M3uFormat::Problem::None);
+        QCOMPARE(result.entries.size(), expected.size());
+        QCOMPARE(result.entries, expected);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "FileCommandFakes.h"
 
+#include "platform/TextFile.h"
 #include "playlist/PlaylistFileCommands.h"
 #include "playlist/PlaylistRules.h"
 
@@ -11,6 +12,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(PlaylistEntry)
 
 class TestPlaylistFileCommands : public QObject
 {
@@ -62,8 +65,8 @@ private Q_SLOTS:
         QCOMPARE(s.defaultSuffix, u"m3u"_s);
         const FileDialogRequest o = m_dialogs.openRequests.first();
         QCOMPARE(o.title, u"Choose filename to load playlist..."_s);
-        QCOMPARE(o.filterDescription, s.filterDescription);
-        QCOMPARE(o.pattern, s.pattern);
+        QCOMPARE(o.filterDescription, u"M3U Playlists (*.M3U *.M3U8)"_s);
+        QCOMPARE(o.pattern, u"*.M3U *.M3U8"_s);
         QCOMPARE(o.defaultSuffix, s.defaultSuffix);
     }
 
@@ -190,6 +193,74 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"keep.m3u"_s});
     }
 
+    void saveRefusesALineBreak_data()
+    {
+        QTest::addColumn<PlaylistEntry>("bad");
+        QTest::newRow("LF in the path") << PlaylistEntry{u"x"_s, u"/m/two\nlines.mp3"_s};
+        QTest::newRow("CR in the path") << PlaylistEntry{u"x"_s, u"/m/two\rlines.mp3"_s};
+        QTest::newRow("LF in the name") << PlaylistEntry{u"two\nlines"_s, u"/m/x.mp3"_s};
+    }
+    void saveRefusesALineBreak()
+    {
+        // Written, it would read back as more entries than it holds.
+        QFETCH(PlaylistEntry, bad);
+        m_dialogs.answer = file(u"keep.m3u"_s);
+        const QByteArray old = "#EXTM3U\r\n";
+        QVERIFY(writeBytes(m_dialogs.answer, old));
+        m_target.list = {{u"a"_s, u"/m/a.mp3"_s}, bad};
+        QVERIFY(!save());
+        QCOMPARE(m_messages.shown.size(), 1);
+        const QString text = m_messages.shown.first().text;
+        QVERIFY2(text.contains(u"entry 2"_s) && text.contains(u"line break"_s) &&
+                     text.contains(shownText(bad.path)),
+                 qPrintable(text));
+        QCOMPARE(fileBytes(m_dialogs.answer), old);
+        QCOMPARE(m_target.pfad, u"/pfad/"_s);
+    }
+
+    void fullDiskIsNamed()
+    {
+#ifdef Q_OS_LINUX
+        // /dev/full fails every write as a disk without room does.
+        QFile full(u"/dev/full"_s);
+        QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(TextFile::writeAll(full, QByteArray(100000, 'x')), u"The disk is full."_s);
+#else
+        QSKIP("no /dev/full here");
+#endif
+    }
+
+    void loadRefusesAFileWithAnEndlessLine()
+    {
+        m_dialogs.answer = file(u"zeros.m3u"_s);
+        QVERIFY(writeBytes(m_dialogs.answer, QByteArray(1024 * 1024, '\0')));
+        QVERIFY(!load());
+        verifyFailedUnchanged(m_dialogs.answer);
+        QVERIFY2(m_messages.shown.first().text.contains(u"64 KiB"_s),
+                 qPrintable(m_messages.shown.first().text));
+    }
+
+    void nestedListsAreLoadedAndSavedExpanded()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(u"sub"_s));
+        QVERIFY(writeBytes(file(u"sub/inner.m3u8"_s), "#EXTINF:-1,In\r\nb.mp3\r\nself.m3u\r\n"));
+        QVERIFY(writeBytes(file(u"sub/self.m3u"_s), "self.m3u\r\n"));
+        m_dialogs.answer = file(u"outer.m3u"_s);
+        QVERIFY(writeBytes(m_dialogs.answer, "a.mp3\r\nsub/inner.m3u8\r\n"));
+        QVERIFY(load());
+        const QList<PlaylistEntry> expanded{{u"a"_s, u"a.mp3"_s}, {u"In"_s, u"sub/b.mp3"_s}};
+        QCOMPARE(m_target.list, expanded);
+        // The loop is told, once, and naming the list.
+        QCOMPARE(m_messages.shown.size(), 1);
+        QVERIFY2(m_messages.shown.first().text.contains(u"self.m3u"_s),
+                 qPrintable(m_messages.shown.first().text));
+
+        m_dialogs.answer = file(u"saved.m3u"_s);
+        QVERIFY(save());
+        QCOMPARE(fileBytes(m_dialogs.answer),
+                 "#EXTM3U\r\n#EXTINF:-1,a\r\na.mp3\r\n#EXTINF:-1,In\r\nsub/b.mp3\r\n"_ba);
+    }
+
     void saveThroughALinkWritesItsTarget()
     {
         const QString target = file(u"real.m3u"_s);
@@ -224,8 +295,7 @@ private Q_SLOTS:
         QCOMPARE(m_target.list.size(), maxEntries);
         QCOMPARE(m_messages.shown.size(), 1);
         const QString text = m_messages.shown.first().text;
-        QVERIFY2(text.contains(u"32770"_s) && text.contains(u"32767"_s) && text.contains(u'3'),
-                 qPrintable(text));
+        QVERIFY2(text.contains(u"more than 32767"_s), qPrintable(text));
     }
 
     void folderOfAFile_data()

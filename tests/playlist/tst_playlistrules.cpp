@@ -21,22 +21,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("three-letter extension")
             << native(u"C:\\Music\\Artist - Title.mp3"_s) << u"Artist - Title"_s;
-        QTest::newRow("longer extension keeps its dot")
-            << native(u"C:\\Music\\song.flac"_s) << u"song."_s;
+        // Not the last four characters: the extension, however long.
+        QTest::newRow("four-letter extension") << native(u"C:\\Music\\song.flac"_s) << u"song"_s;
+        QTest::newRow("opus") << native(u"\\m\\x.opus"_s) << u"x"_s;
+        QTest::newRow("two-letter extension") << native(u"\\m\\Track.wv"_s) << u"Track"_s;
         QTest::newRow("one letter") << native(u"D:\\a.mp3"_s) << u"a"_s;
-        QTest::newRow("no extension cuts the name") << native(u"C:\\Music\\abcde"_s) << u"a"_s;
-        QTest::newRow("four characters") << native(u"C:\\Music\\abcd"_s) << QString();
+        QTest::newRow("no extension stays whole") << native(u"C:\\Music\\abcde"_s) << u"abcde"_s;
+        QTest::newRow("dot inside the name is no extension")
+            << native(u"\\m\\Mr. Big - To Be With You"_s) << u"Mr. Big - To Be With You"_s;
+        QTest::newRow("only the last extension") << native(u"\\m\\a.b.mp3"_s) << u"a.b"_s;
+        QTest::newRow("leading dot is no extension") << native(u"\\m\\.hidden"_s) << u".hidden"_s;
+        QTest::newRow("hidden file's extension") << native(u"\\m\\.hidden.mid"_s) << u".hidden"_s;
         QTest::newRow("ends in the separator") << native(u"C:\\Music\\"_s) << QString();
-        QTest::newRow("no separator") << u"song.mp3"_s << QString();
+        QTest::newRow("no folder part") << u"song.mp3"_s << u"song"_s;
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("last separator counts")
             << native(u"\\a - b\\c\\Tr - ack.wav"_s) << u"Tr - ack"_s;
         QTest::newRow("root") << native(u"\\x.mp3"_s) << u"x"_s;
+        QTest::newRow("file URL, percent-decoded")
+            << u"file:///home/a/Music/Nena%20-%2099%20Luftballons.mp3"_s
+            << u"Nena - 99 Luftballons"_s;
+        QTest::newRow("file URL with a host")
+            << u"file://localhost/m/Gr%C3%BC%C3%9Fe.flac"_s << u"Grüße"_s;
+        QTest::newRow("stream URL")
+            << u"http://radio.example.org:8000/live%20one.mp3"_s << u"live one"_s;
+        QTest::newRow("stream without a file name")
+            << u"https://radio.example.org/"_s << u"radio.example.org"_s;
 #ifdef Q_OS_WIN
-        QTest::newRow("other separator is a character") << u"C:/Music/song.mp3"_s << QString();
+        QTest::newRow("other separator") << u"C:/Music/song.mp3"_s << u"song"_s;
 #else
-        QTest::newRow("other separator is a character") << u"C:\\Music\\song.mp3"_s << QString();
-        QTest::newRow("other separator inside the name")
+        QTest::newRow("Windows path") << u"C:\\Music\\song.mp3"_s << u"song"_s;
+        QTest::newRow("relative Windows path") << u"Sub Folder\\x.ogg"_s << u"x"_s;
+        QTest::newRow("backslash inside a name")
             << u"/music/AC\\DC - Song.mp3"_s << u"AC\\DC - Song"_s;
 #endif
         QTest::newRow("non-ASCII") << native(u"\\Musik\\Grüße – Ä.mp3"_s) << u"Grüße – Ä"_s;
@@ -46,6 +62,25 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(friendly(path), expected);
+    }
+
+    void lineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("breaks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << u"/m/a.mp3"_s << false << u"/m/a.mp3"_s;
+        QTest::newRow("LF") << u"/m/a\nb.mp3"_s << true << u"/m/a\u21B5b.mp3"_s;
+        QTest::newRow("CR") << u"a\rb"_s << true << u"a\u21B5b"_s;
+        QTest::newRow("CR LF is one") << u"a\r\nb"_s << true << u"a\u21B5b"_s;
+    }
+    void lineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, breaks);
+        QFETCH(QString, shown);
+        QCOMPARE(hasLineBreak(text), breaks);
+        QCOMPARE(shownText(text), shown);
     }
 
     void artistAndTitle_data()

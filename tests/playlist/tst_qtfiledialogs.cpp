@@ -1,3 +1,4 @@
+#include "playlist/PlaylistFileCommands.h"
 #include "playlist/QtFileDialogs.h"
 #include "playlist/QtMessages.h"
 
@@ -5,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,6 +72,54 @@ private Q_SLOTS:
         QCOMPARE(suffix, u"m3u"_s);
         QVERIFY(save);
         QCOMPARE(chosen, m_dir.filePath(u"party.m3u"_s));
+    }
+
+    void saveAddsTheSuffixOnlyWithoutAnExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("none") << u"mix"_s << u"mix.m3u"_s;
+        QTest::newRow("m3u8") << u"mix.m3u8"_s << u"mix.m3u8"_s;
+        QTest::newRow("capitals") << u"MIX.M3U"_s << u"MIX.M3U"_s;
+        QTest::newRow("another") << u"mix.list"_s << u"mix.list"_s;
+    }
+    void saveAddsTheSuffixOnlyWithoutAnExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QtFileDialogs dialogs(nullptr);
+        onNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            d->setDirectory(m_dir.path());
+            typeAndAccept(d, typed);
+        });
+        QCOMPARE(dialogs.getSaveFileName(PlaylistFileCommands::saveRequest()),
+                 m_dir.filePath(chosen));
+    }
+
+    void loadListsM3uAndM3u8InAnyCase()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"a.m3u", "B.M3U", "c.m3u8", "D.M3u8", "e.txt", "f.mp3"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QtFileDialogs dialogs(nullptr);
+        QStringList listed;
+        onNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            d->setDirectory(dir.path());
+            auto* model = d->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            const QModelIndex root = model->index(dir.path());
+            QTRY_COMPARE(model->rowCount(root), 4);
+            for (int row = 0; row < model->rowCount(root); ++row)
+                listed << model->index(row, 0, root).data().toString();
+            QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+        });
+        dialogs.getOpenFileName(PlaylistFileCommands::loadRequest());
+        listed.sort(Qt::CaseInsensitive);
+        QCOMPARE(listed, (QStringList{u"a.m3u"_s, u"B.M3U"_s, u"c.m3u8"_s, u"D.M3u8"_s}));
     }
 
     void saveAsksBeforeReplacing()

@@ -760,7 +760,7 @@ void TestFrmSetup::fileCommandsAreWired()
     // Every dialog was cancelled: each command asked once and changed nothing.
     QCOMPARE(f.dialogs.openRequests.size(), 2);
     QCOMPARE(f.dialogs.saveRequests.size(), 2);
-    QCOMPARE(f.dialogs.openRequests[0].pattern, u"*.M3U"_s);
+    QCOMPARE(f.dialogs.openRequests[0].pattern, u"*.M3U *.M3U8"_s);
     QCOMPARE(f.dialogs.openRequests[1].pattern, u"*.VDL"_s);
     QCOMPARE(f.setup.count(), 0);
     QVERIFY(f.messages.shown.isEmpty());

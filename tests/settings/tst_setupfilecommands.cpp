@@ -149,6 +149,42 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"keep.vdl"_s});
     }
 
+    void saveRefusesALineBreak_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("entry") << u"/m/a\nb.mp3"_s << u"/pfad/"_s << u"Hier"_s
+                               << u"entry 2, \"/m/a\u21B5b.mp3\""_s;
+        QTest::newRow("CR in an entry")
+            << u"/m/a\rb.mp3"_s << u"/pfad/"_s << u"Hier"_s << u"entry 2, \"/m/a\u21B5b.mp3\""_s;
+        QTest::newRow("browse folder")
+            << u"/m/b.mp3"_s << u"/p\nfad/"_s << u"Hier"_s << u"browse folder"_s;
+        QTest::newRow("text") << u"/m/b.mp3"_s << u"/pfad/"_s << u"Hi\r\ner"_s
+                              << u"announcement text"_s;
+    }
+    void saveRefusesALineBreak()
+    {
+        // Every later value would be read one line off.
+        QFETCH(QString, path);
+        QFETCH(QString, pfad);
+        QFETCH(QString, text1);
+        QFETCH(QString, named);
+        m_dialogs.answer = file(u"keep.vdl"_s);
+        QVERIFY(writeBytes(m_dialogs.answer, "old"));
+        m_target.list.append({u"x"_s, path});
+        m_target.list.move(2, 1);
+        m_target.pfad = pfad;
+        m_target.values[ValueField::Text1] = text1;
+        QVERIFY(!save());
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown.first().title, u"Save Setup"_s);
+        QVERIFY2(m_messages.shown.first().text.contains(named),
+                 qPrintable(m_messages.shown.first().text));
+        QCOMPARE(fileBytes(m_dialogs.answer), "old"_ba);
+    }
+
     void saveIntoAMissingFolderSaysSo()
     {
         QVERIFY(writeBytes(file(u"notafolder"_s), "x"));
