@@ -49,7 +49,7 @@ bool SpeechCharacter::Speak(const QString& text)
 {
     if (!m_stream)
         return false;
-    if (!m_active && !startSession())
+    if (!m_active && !startSession(text))
         return false;
     if (!m_stream->addPhrase(m_session)) {
         m_waiting << text;
@@ -73,10 +73,10 @@ int SpeechCharacter::Status() const
     return m_active || !m_waiting.isEmpty() ? 1 : 0;
 }
 
-bool SpeechCharacter::startSession()
+bool SpeechCharacter::startSession(const QString& text)
 {
     m_bus->nextGeneration();
-    m_session = m_stream->start();
+    m_session = m_stream->start(text);
     m_active = m_session != 0;
     return m_active;
 }
@@ -84,8 +84,12 @@ bool SpeechCharacter::startSession()
 bool SpeechCharacter::submit(const QString& text)
 {
     SpeechEngine* engine = m_engine.get();
-    m_engine->post([engine, stream = m_stream, session = m_session, text] {
-        engine->synthesize(text, [&stream, session](const short* samples, int count) {
+    QStringList installed;
+    for (const Voice& v : engine->voices())
+        installed << v.language;
+    QList<SpeechRuns::Run> runs = SpeechRuns::split(text, m_voice, installed);
+    m_engine->post([engine, stream = m_stream, session = m_session, runs = std::move(runs)] {
+        engine->synthesize(runs, [&stream, session](const short* samples, int count) {
             return stream->push(session, samples, count);
         });
         stream->phraseDone(session);
@@ -100,7 +104,7 @@ void SpeechCharacter::onStreamEnded()
     m_bus->nextGeneration();
     m_active = false;
     const QStringList waiting = std::exchange(m_waiting, {});
-    if (waiting.isEmpty() || !startSession())
+    if (waiting.isEmpty() || !startSession(waiting.first()))
         return;
     for (const QString& text : waiting) {
         m_stream->addPhrase(m_session);

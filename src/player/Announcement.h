@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Pronunciations.h"
+
+#include <QList>
 #include <QString>
 
 class IMediaPlayer;
@@ -9,14 +12,17 @@ class ISettingsValues;
 struct PlayerState;
 
 // The phrase spoken before each track: phrase 1, artist, phrase 2, title, each part joined by
-// one blank whatever it holds.
+// one blank whatever it holds. Artist and title are spoken as SpokenName makes them: with the
+// pronunciation list applied and no longer than its cap.
 namespace Announcement {
 
 QString tagPhrase(const QString& txt1, const QString& author, const QString& txt2,
-                  const QString& title);
+                  const QString& title, const QList<Pronunciation>& said = {});
 // From a display name split at its dashes; empty when the name gives no artist and title.
-QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2);
-QString fileNamePhrase(const QString& txt1, const QString& path);
+QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2,
+                   const QList<Pronunciation>& said = {});
+QString fileNamePhrase(const QString& txt1, const QString& path,
+                       const QList<Pronunciation>& said = {});
 
 struct TrackNames
 {
@@ -31,7 +37,8 @@ struct TrackNames
 Announcement::TrackNames announcedNames(const PlayerState& state, const IMediaPlayer& mp1,
                                         const IPlaylist& playlist);
 
-// Queues the announcement of entry i. The first failure while tags are read switches tag
-// reading off for the rest of the run; with tags off, a failure only skips the announcement.
+// Queues the announcement of entry i in the voice of the settings. The first failure while tags are
+// read switches tag reading off for the rest of the run; with tags off, a failure only skips the
+// announcement.
 void AnnounceTrack(PlayerState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
                    const IPlaylist& playlist, const ISettingsValues& values);

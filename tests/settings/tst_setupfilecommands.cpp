@@ -26,11 +26,22 @@ public:
     void setBrowseFolder(const QString& folder) override { pfad = folder; }
     QString valueText(ValueField f) const override { return values.at(f); }
     void setValueText(ValueField f, const QString& text) override { values[f] = text; }
+    QString voice() const override { return language; }
+    bool setVoice(const QString& l) override
+    {
+        if (!installed.contains(l))
+            return false;
+        language = l;
+        return true;
+    }
+
+    QString language = u"de"_s;
+    QStringList installed{u"de"_s, u"ru"_s, u"en-gb"_s};
 
     // The whole state as text, for one comparison.
     QStringList state() const
     {
-        QStringList out{u"pfad=" + pfad};
+        QStringList out{u"pfad=" + pfad, u"voice=" + language};
         for (const PlaylistEntry& e : list)
             out.append(u"entry=" + e.name + u'|' + e.path);
         for (const auto& [field, text] : values)

@@ -289,11 +289,11 @@ private Q_SLOTS:
         QFETCH(QString, browse);
         QFETCH(QString, text1);
         QFETCH(QString, text2);
-        SetupFormat::Values v{paths, u"3"_s, u"-4"_s, u"1.5"_s, u"13"_s, browse, text1, text2};
+        SetupFormat::Values v{paths, u"3"_s, u"-4"_s, u"1.5"_s, u"13"_s, browse, text1, text2, {}};
         const SetupFormat::ReadResult r = SetupFormat::read(SetupFormat::write(v).bytes);
         QCOMPARE(r.error, ReadError::None);
         QCOMPARE(describe(r.data),
-                 describe({paths, u"3"_s, u"-4"_s, u"2"_s, u"13"_s, browse, text1, text2}));
+                 describe({paths, u"3"_s, u"-4"_s, u"2"_s, u"13"_s, browse, text1, text2, {}}));
     }
 
     void fullPlaylistRoundTrips()
