@@ -152,9 +152,14 @@ QList<Run> split(const QString& text, const QString& phraseVoice, const QStringL
             continue;
         }
         if (!runs.isEmpty() && runs.last().voice == seg.voice) {
-            if (gap && !runs.last().text.endsWith(u' ') && !seg.text.startsWith(u' '))
-                runs.last().text += u' ';
-            runs.last().text += seg.text;
+            QString& joined = runs.last().text;
+            if (gap) {
+                while (!joined.isEmpty() && joined.back().isSpace())
+                    joined.chop(1);
+                joined += u' ' + seg.text.trimmed();
+            } else {
+                joined += seg.text;
+            }
         } else {
             runs.append({seg.voice, seg.text});
         }
