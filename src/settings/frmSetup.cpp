@@ -12,6 +12,7 @@
 #include "settings/SetupFileCommands.h"
 #include "settings/frmPronunciations.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -264,14 +266,23 @@ void frmSetup::buildVoiceControls()
     lblVoice->setGeometry(twipsRect(5880, 5040, 1815, 255));
     cboVoice = new QComboBox(this);
     cboVoice->setGeometry(twipsRect(5880, 5280, 1815, 315));
-    cboVoice->setToolTip(u"The voice that speaks the texts; names in other scripts are spoken "
-                         "by the voices that read them."_s);
     QList<Voice> voices = SpeechEngine::installedVoices();
     if (!VoiceList::find(voices, VoiceList::defaultLanguage))
         voices.prepend({VoiceList::defaultLanguage, u"German"_s, u"de"_s});
     for (const Voice& v : voices)
         cboVoice->addItem(v.name, v.language);
+    // Long names do not fit the box: the list shows them whole, the tooltip the chosen one.
+    cboVoice->view()->setFont(cboVoice->font());
+    const QFontMetrics metrics(cboVoice->font());
+    int widest = 0;
+    for (const Voice& v : voices)
+        widest = std::max(widest, metrics.horizontalAdvance(v.name));
+    cboVoice->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth() +
+                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    connect(cboVoice, &QComboBox::currentIndexChanged, this,
+            [this] { cboVoice->setToolTip(cboVoice->currentText()); });
     setVoice(VoiceList::defaultLanguage);
+    cboVoice->setToolTip(cboVoice->currentText());
     lblVoice->setBuddy(cboVoice);
     cmdPronunciations = new QPushButton(u"Pronunciations..."_s, this);
     cmdPronunciations->setGeometry(twipsRect(5880, 5640, 1815, 330));

@@ -7,6 +7,7 @@
 #include "settings/frmPronunciations.h"
 #include "settings/frmSetup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -821,9 +822,17 @@ void TestFrmSetup::voiceChoice()
     });
     QCOMPARE(names, sorted);
 
+    // Names longer than the box are whole in its list and in its tooltip.
+    const QFontMetrics metrics(s.cboVoice->view()->font());
+    for (const QString& name : names)
+        QVERIFY2(metrics.horizontalAdvance(name) < s.cboVoice->view()->minimumWidth(),
+                 qPrintable(name));
+    QCOMPARE(s.cboVoice->toolTip(), u"German"_s);
+
     QVERIFY(s.setVoice(u"ru"_s));
     QCOMPARE(s.voice(), u"ru"_s);
     QCOMPARE(s.cboVoice->currentText(), u"Russian"_s);
+    QCOMPARE(s.cboVoice->toolTip(), u"Russian"_s);
     QVERIFY(!s.setVoice(u"xx"_s));
     QCOMPARE(s.voice(), u"ru"_s);
     // In full mode beside the phrases, and wholly inside the window.
