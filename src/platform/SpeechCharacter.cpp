@@ -1,6 +1,8 @@
 // The speech character: phrases in, sound out on a stream of its own beside the music.
 //
-// Speak returns at once. The phrase goes to the shared SpeechEngine thread, which hands the
+// Speak returns at once. The phrase, split into runs of one voice each (SpeechRuns: the phrase
+// voice, and for text in other scripts the voices that read them), goes to the shared
+// SpeechEngine thread, which hands the
 // sound chunk by chunk to our SpeechStream while it is made. Phrases spoken while a session
 // runs join it and follow without a gap; when the last one is made the stream ends, and only
 // when that end has played out at the sink (the EOS message, back on the Qt thread) is the
