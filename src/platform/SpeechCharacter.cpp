@@ -4,10 +4,10 @@
 // voice, and for text in other scripts the voices that read them), goes to the shared
 // SpeechEngine thread, which hands the sound chunk by chunk to our SpeechStream while it is
 // made. Phrases spoken while a session runs join it and follow without a gap; when the last
-// one is made the stream ends, and only
-// when that end has played out at the sink (the EOS message, back on the Qt thread) is the
-// session over. A phrase that comes while a session is already ending waits for the next.
-// Status is non-zero from Speak until then. StopAll cuts the stream and drops everything.
+// one is made the stream ends, and only when that end has played out at the sink (the EOS
+// message, back on the Qt thread) is the session over. A phrase that comes while a session is
+// already ending waits for the next. Status is non-zero from Speak until then. StopAll cuts
+// the stream and drops everything.
 #include "platform/SpeechCharacter.h"
 
 #include "platform/GstBusBridge.h"
