@@ -1,5 +1,6 @@
 #include "FuzzCheck.h"
 
+#include "platform/VoiceList.h"
 #include "settings/SetupFormat.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                      d.gain.value_or(u"13"_s),
                                      d.browsePath.value_or(QString()),
                                      d.text1.value_or(QString()),
-                                     d.text2.value_or(QString())};
+                                     d.text2.value_or(QString()),
+                                     d.voice.value_or(QString())};
     const SetupFormat::WriteResult written = SetupFormat::write(values);
     check(written.badField.isEmpty(), "values read back are writable");
     const SetupFormat::ReadResult second = SetupFormat::read(written.bytes);
@@ -33,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "numeric values");
     check(e.browsePath == values.browsePath, "browse folder");
     check(e.text1 == values.text1 && e.text2 == values.text2, "phrases");
+    const QString defaultVoice = VoiceList::defaultLanguage;
+    check(e.voice.value_or(defaultVoice) == (values.voice.isEmpty() ? defaultVoice : values.voice),
+          "voice");
     check(SetupFormat::write(values).bytes == written.bytes, "writing is stable");
     return 0;
 }

@@ -72,7 +72,8 @@ Times measure(const QString& dir, int n, bool& ok)
                               u"13"_s,
                               u"/home/user/Music/"_s,
                               u"Und jetzt kommt"_s,
-                              u"mit dem super Titel"_s};
+                              u"mit dem super Titel"_s,
+                              QString()};
         v.paths.reserve(entries.size());
         for (const PlaylistEntry& e : entries)
             v.paths.append(e.path);

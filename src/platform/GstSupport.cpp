@@ -11,6 +11,8 @@ bool initGstreamer()
         GError* raw = nullptr;
         started = gst_init_check(nullptr, nullptr, &raw);
         GErrorPtr error(raw);
+        // The sound server names our client by it.
+        g_set_application_name("Vandrel");
         // Left to its rank, MP3 goes to the libav decoder, which drags in some 36 MB of
         // libraries and slows the first open; mpg123 decodes it alike for a fraction.
         if (started) {
@@ -60,6 +62,42 @@ void setOutputVolume(GstElement* outputBin, double volume)
     GstObjectPtr<GstElement> element(gst_bin_get_by_name(GST_BIN(outputBin), VolumeElementName));
     if (element)
         g_object_set(element.get(), "volume", volume, nullptr);
+}
+
+namespace {
+
+void applyStreamRole(GstElement* element, const char* role)
+{
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "stream-properties"))
+        return;
+    GstStructure* properties = gst_structure_new(
+        "props", "media.role", G_TYPE_STRING, role, "application.name", G_TYPE_STRING, "Vandrel",
+        "application.icon_name", G_TYPE_STRING, "vandrel", nullptr);
+    g_object_set(element, "stream-properties", properties, nullptr);
+    gst_structure_free(properties);
+}
+
+void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer role)
+{
+    applyStreamRole(element, static_cast<const char*>(role));
+}
+
+} // namespace
+
+void setStreamRole(GstElement* outputBin, const char* role)
+{
+    if (!GST_IS_BIN(outputBin))
+        return;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(outputBin));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        applyStreamRole(GST_ELEMENT(g_value_get_object(&item)), role);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    g_signal_connect(outputBin, "deep-element-added", G_CALLBACK(onElementAdded),
+                     const_cast<char*>(role));
 }
 
 bool outputFellBack(GstElement* outputBin)

@@ -34,6 +34,12 @@ bool initGstreamer();
 // Returns a floating reference, or nullptr (and the reason in error) when it cannot be built.
 GstElement* makeOutputBin(const QString& description, bool withGain, QString* error);
 
+// What the desktop's sound server (PulseAudio, or PipeWire through it) and its mixer show of
+// our streams: the application, and the role ("music", "event") of the stream out of this
+// output bin, for the sink in it now and any the bin makes later. Outputs that are no sound
+// server's ignore it. The stream's name comes from the title tag that reaches the sink.
+void setStreamRole(GstElement* outputBin, const char* role);
+
 // True when the default output found no device and plays into a fake sink on the clock.
 bool outputFellBack(GstElement* outputBin);
 

@@ -15,6 +15,9 @@ public:
     virtual void setLeft(int v) = 0;
     virtual void setTop(int v) = 0;
     virtual void Show() = 0;
+    // The language of the voice for the phrases from the next Speak on (VoiceList); text in
+    // other scripts goes to the voices that read them.
+    virtual void setVoice(const QString& language) = 0;
     // Queues the phrase and returns at once; false when it cannot be queued.
     virtual bool Speak(const QString& text) = 0;
     // Silences at once and drops everything queued.

@@ -78,6 +78,7 @@ bool MediaPlayer::ensurePipeline()
     GstElement* output = makeOutputBin(m_audioSink, true, nullptr);
     if (!output)
         return false;
+    setStreamRole(output, "music");
     // Video and subtitles are never shown: a file that has only those is no track for us.
     g_object_set(pipeline->playbin.get(), "audio-sink", output, "video-sink",
                  gst_element_factory_make("fakesink", nullptr), "text-sink",

@@ -1,11 +1,13 @@
 // The speech character: phrases in, sound out on a stream of its own beside the music.
 //
-// Speak returns at once. The phrase goes to the shared SpeechEngine thread, which hands the
-// sound chunk by chunk to our SpeechStream while it is made. Phrases spoken while a session
-// runs join it and follow without a gap; when the last one is made the stream ends, and only
-// when that end has played out at the sink (the EOS message, back on the Qt thread) is the
-// session over. A phrase that comes while a session is already ending waits for the next.
-// Status is non-zero from Speak until then. StopAll cuts the stream and drops everything.
+// Speak returns at once. The phrase, split into runs of one voice each (SpeechRuns: the phrase
+// voice, and for text in other scripts the voices that read them), goes to the shared
+// SpeechEngine thread, which hands the sound chunk by chunk to our SpeechStream while it is
+// made. Phrases spoken while a session runs join it and follow without a gap; when the last
+// one is made the stream ends, and only when that end has played out at the sink (the EOS
+// message, back on the Qt thread) is the session over. A phrase that comes while a session is
+// already ending waits for the next. Status is non-zero from Speak until then. StopAll cuts
+// the stream and drops everything.
 #include "platform/SpeechCharacter.h"
 
 #include "platform/GstBusBridge.h"
@@ -57,7 +59,7 @@ bool SpeechCharacter::Speak(const QString& text)
 {
     if (!m_stream)
         return false;
-    if (!m_active && !startSession())
+    if (!m_active && !startSession(text))
         return false;
     if (!m_stream->addPhrase(m_session)) {
         m_waiting << text;
@@ -81,10 +83,10 @@ int SpeechCharacter::Status() const
     return m_active || !m_waiting.isEmpty() ? 1 : 0;
 }
 
-bool SpeechCharacter::startSession()
+bool SpeechCharacter::startSession(const QString& text)
 {
     m_bus->nextGeneration();
-    m_session = m_stream->start();
+    m_session = m_stream->start(text);
     m_active = m_session != 0;
     return m_active;
 }
@@ -92,8 +94,12 @@ bool SpeechCharacter::startSession()
 bool SpeechCharacter::submit(const QString& text)
 {
     SpeechEngine* engine = m_engine.get();
-    m_engine->post([engine, stream = m_stream, session = m_session, text] {
-        engine->synthesize(text, [&stream, session](const short* samples, int count) {
+    QStringList installed;
+    for (const Voice& v : engine->voices())
+        installed << v.language;
+    QList<SpeechRuns::Run> runs = SpeechRuns::split(text, m_voice, installed);
+    m_engine->post([engine, stream = m_stream, session = m_session, runs = std::move(runs)] {
+        engine->synthesize(runs, [&stream, session](const short* samples, int count) {
             return stream->push(session, samples, count);
         });
         stream->phraseDone(session);
@@ -108,7 +114,7 @@ void SpeechCharacter::onStreamEnded()
     m_bus->nextGeneration();
     m_active = false;
     const QStringList waiting = std::exchange(m_waiting, {});
-    if (waiting.isEmpty() || !startSession())
+    if (waiting.isEmpty() || !startSession(waiting.first()))
         return;
     for (const QString& text : waiting) {
         m_stream->addPhrase(m_session);

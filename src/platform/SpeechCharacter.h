@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ISpeechCharacter.h"
+#include "platform/VoiceList.h"
 
 #include <QObject>
 #include <QString>
@@ -28,6 +29,7 @@ public:
     void setLeft(int v) override { m_left = v; }
     void setTop(int v) override { m_top = v; }
     void Show() override { m_shown = true; }
+    void setVoice(const QString& language) override { m_voice = language; }
     bool Speak(const QString& text) override;
     void StopAll() override;
     int Status() const override;
@@ -36,6 +38,7 @@ public:
     void setOutputVolume(double volume);
 
     QString id() const { return m_id; }
+    QString voice() const { return m_voice; }
     int height() const { return m_height; }
     int width() const { return m_width; }
     int left() const { return m_left; }
@@ -43,12 +46,13 @@ public:
     bool isShown() const { return m_shown; }
 
 private:
-    bool startSession();
+    bool startSession(const QString& text);
     bool submit(const QString& text);
     void onStreamEnded();
 
     QString m_audioSink;
     QString m_id;
+    QString m_voice{VoiceList::defaultLanguage};
     std::shared_ptr<SpeechEngine> m_engine;
     std::shared_ptr<SpeechStream> m_stream;
     std::unique_ptr<GstBusBridge> m_bus;

@@ -2,7 +2,10 @@
 // So there is one engine per process, shared by every speech character alive, and all of
 // espeak-ng is called from its one thread: initialisation, the German voice, synthesis in
 // synchronous mode (the sound comes back in short chunks while it is made, so the first of
-// it can be heard at once). Once started it stays for the rest of the process: espeak-ng
+// it can be heard at once). A phrase in several voices is synthesized run by run, switching the
+// voice in between (a few milliseconds) and with no pause at the end of a run, so the runs
+// follow one another like words; espeak-ng's own SSML voice switching in 1.51 picks wrong
+// voices for several languages. Once started it stays for the rest of the process: espeak-ng
 // 1.51 hangs in espeak_ng_Terminate after a synchronous start, and starting again costs the
 // dictionary load each time.
 #include "platform/SpeechEngine.h"
@@ -14,13 +17,35 @@ namespace {
 // Chunk length of synthesis: short, so the first sound leaves early.
 constexpr int ChunkMilliseconds = 40;
 
+struct Delivery
+{
+    const SpeechEngine::Chunk& chunk;
+    bool stopped = false;
+};
+
 int onSynth(short* samples, int count, espeak_EVENT* events)
 {
-    const auto* chunk =
-        static_cast<const SpeechEngine::Chunk*>(events ? events->user_data : nullptr);
-    if (!chunk || !samples || count <= 0)
+    auto* delivery = static_cast<Delivery*>(events ? events->user_data : nullptr);
+    if (!delivery || !samples || count <= 0)
         return 0;
-    return (*chunk)(samples, count) ? 0 : 1;
+    if (!delivery->chunk(samples, count))
+        delivery->stopped = true;
+    return delivery->stopped ? 1 : 0;
+}
+
+QList<Voice> listedVoices()
+{
+    QList<Voice> listed;
+    for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v; ++v) {
+        // languages: a priority byte, then a zero-terminated code, again and again; the first
+        // code is the voice's own.
+        const char* languages = (*v)->languages;
+        if (!languages || !languages[0] || !(*v)->identifier)
+            continue;
+        listed.append({QString::fromUtf8(languages + 1), QString::fromUtf8((*v)->name),
+                       QString::fromUtf8((*v)->identifier)});
+    }
+    return VoiceList::fromEngine(listed);
 }
 
 } // namespace
@@ -37,6 +62,12 @@ std::shared_ptr<SpeechEngine> SpeechEngine::acquire()
             current = std::move(engine);
     }
     return current;
+}
+
+QList<Voice> SpeechEngine::installedVoices()
+{
+    const std::shared_ptr<SpeechEngine> engine = acquire();
+    return engine ? engine->voices() : QList<Voice>();
 }
 
 SpeechEngine::SpeechEngine()
@@ -67,11 +98,24 @@ void SpeechEngine::post(std::function<void()> job)
     m_wake.notify_all();
 }
 
-void SpeechEngine::synthesize(const QString& text, const Chunk& chunk)
+void SpeechEngine::synthesize(const QList<SpeechRuns::Run>& runs, const Chunk& chunk)
 {
-    const QByteArray utf8 = text.toUtf8();
-    espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER,
-                         0, espeakCHARS_UTF8, nullptr, const_cast<Chunk*>(&chunk));
+    Delivery delivery{chunk};
+    for (const SpeechRuns::Run& run : runs) {
+        if (run.voice != m_voice) {
+            const Voice* voice = VoiceList::find(m_voices, run.voice);
+            if (!voice ||
+                espeak_ng_SetVoiceByName(voice->identifier.toUtf8().constData()) != ENS_OK)
+                continue;
+            m_voice = run.voice;
+        }
+        // Plain text, never SSML: names and tags are outside input.
+        const QByteArray utf8 = run.text.toUtf8();
+        espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
+                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &delivery);
+        if (delivery.stopped)
+            return;
+    }
 }
 
 void SpeechEngine::run(std::promise<int>& started)
@@ -91,6 +135,8 @@ void SpeechEngine::run(std::promise<int>& started)
         started.set_value(0);
         return;
     }
+    m_voice = VoiceList::defaultLanguage;
+    m_voices = listedVoices();
     espeak_SetSynthCallback(&onSynth);
     started.set_value(espeak_ng_GetSampleRate());
 

@@ -15,6 +15,9 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
     gst_object_ref_sink(pipeline.get());
     GstElement* source = gst_element_factory_make("appsrc", nullptr);
     GstElement* output = makeOutputBin(audioSink, false, nullptr);
+    if (output)
+        // PulseAudio knows no announcement role; "event" (PipeWire's Notification) is nearest.
+        setStreamRole(output, "event");
     if (!source || !output) {
         if (source)
             gst_object_unref(gst_object_ref_sink(source));
@@ -45,7 +48,7 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
     return true;
 }
 
-quint64 SpeechStream::start()
+quint64 SpeechStream::start(const QString& name)
 {
     std::lock_guard lock(m_mutex);
     if (!m_pipeline)
@@ -59,6 +62,9 @@ quint64 SpeechStream::start()
         ++m_generation;
         return 0;
     }
+    // Queued in order before the session's sound.
+    GstTagList* tags = gst_tag_list_new(GST_TAG_TITLE, name.toUtf8().constData(), nullptr);
+    gst_element_send_event(m_source, gst_event_new_tag(tags));
     return m_generation;
 }
 

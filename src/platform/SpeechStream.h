@@ -27,7 +27,8 @@ public:
     GstElement* output() const { return m_output; }
 
     // Qt thread. Starts a session and returns its generation, or 0 when the output fails.
-    quint64 start();
+    // The desktop's mixer shows the stream by name, the text the session begins with.
+    quint64 start(const QString& name);
     // Counts a phrase into the session; false when it is already ending.
     bool addPhrase(quint64 generation);
     // Cuts the session off at once.

@@ -2,6 +2,7 @@
 
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
+#include "platform/SpokenName.h"
 #include "player/PlayerState.h"
 #include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
@@ -11,18 +12,20 @@
 namespace Announcement {
 
 QString tagPhrase(const QString& txt1, const QString& author, const QString& txt2,
-                  const QString& title)
+                  const QString& title, const QList<Pronunciation>& said)
 {
-    return txt1 + u' ' + author + u' ' + txt2 + u' ' + title;
+    return txt1 + u' ' + SpokenName::spoken(author, said) + u' ' + txt2 + u' ' +
+           SpokenName::spoken(title, said);
 }
 
-QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2)
+QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2,
+                   const QList<Pronunciation>& said)
 {
     const QString a = artist(displayName);
     const QString t = title(displayName);
     if (a.isEmpty() || t.isEmpty())
         return {};
-    return tagPhrase(txt1, a, txt2, t);
+    return tagPhrase(txt1, a, txt2, t, said);
 }
 
 QString fileName(const QString& location)
@@ -31,9 +34,10 @@ QString fileName(const QString& location)
                                              : friendly(location);
 }
 
-QString fileNamePhrase(const QString& txt1, const QString& location)
+QString fileNamePhrase(const QString& txt1, const QString& location,
+                       const QList<Pronunciation>& said)
 {
-    return txt1 + u' ' + fileName(location);
+    return txt1 + u' ' + SpokenName::spoken(fileName(location), said);
 }
 
 } // namespace Announcement
@@ -52,16 +56,18 @@ bool phraseFromTags(const IMediaPlayer& mp1, const ISettingsValues& values, QStr
     const QString title = mp1.GetMediaInfoString(8, &ok);
     if (!ok)
         return false;
-    phrase = Announcement::tagPhrase(values.phrase1(), author, values.phrase2(), title);
+    phrase = Announcement::tagPhrase(values.phrase1(), author, values.phrase2(), title,
+                                     values.pronunciations());
     return true;
 }
 
 QString phraseFromNames(const IMediaPlayer& mp1, const IPlaylist& playlist,
                         const ISettingsValues& values, int i)
 {
+    const QList<Pronunciation> said = values.pronunciations();
     const QString byName =
-        Announcement::namePhrase(values.phrase1(), playlist.name(i), values.phrase2());
-    return byName.isEmpty() ? Announcement::fileNamePhrase(values.phrase1(), mp1.FileName())
+        Announcement::namePhrase(values.phrase1(), playlist.name(i), values.phrase2(), said);
+    return byName.isEmpty() ? Announcement::fileNamePhrase(values.phrase1(), mp1.FileName(), said)
                             : byName;
 }
 
@@ -70,6 +76,7 @@ QString phraseFromNames(const IMediaPlayer& mp1, const IPlaylist& playlist,
 void AnnounceTrack(PlayerState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
                    const IPlaylist& playlist, const ISettingsValues& values)
 {
+    spk.setVoice(values.voice());
     if (!state.DisableID3) {
         QString phrase;
         const bool read = phraseFromTags(mp1, values, phrase);

@@ -1,5 +1,7 @@
 #include "player/DisplayLine.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cmath>
 
 namespace DisplayLine {
@@ -30,6 +32,22 @@ QString timePart(double positionSeconds)
                             : 0;
     return u" ("_qs + QStringLiteral("%1").arg(s / 60, 2, 10, QChar(u'0')) + u':' +
            QStringLiteral("%1").arg(s % 60, 2, 10, QChar(u'0')) + u')';
+}
+
+QString fitted(const QString& line, int room, const std::function<int(const QString&)>& measure)
+{
+    const qsizetype timeAt = line.lastIndexOf(u" (");
+    if (timeAt < 0 || measure(line) <= room)
+        return line;
+    const QString time = line.sliced(timeAt);
+    QString window = line.left(timeAt);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, window);
+    characters.toEnd();
+    while (!window.isEmpty() && measure(window + time) > room) {
+        const qsizetype cut = characters.toPreviousBoundary();
+        window.truncate(std::max<qsizetype>(0, cut));
+    }
+    return window + time;
 }
 
 } // namespace DisplayLine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The text the display shows while a track plays: an 18-character window of the track text,
 // scrolled when the text is longer than 20 characters, followed by the elapsed time.
 namespace DisplayLine {
@@ -17,5 +19,9 @@ QString line(const QString& textToShow, int& c, double positionSeconds);
 
 // " (MM:SS)" with at least two digits each.
 QString timePart(double positionSeconds);
+
+// The line as the display shows it whole: while it is wider than room, as measure finds it,
+// the window before its time part loses its last character. Latin lines fit as they are.
+QString fitted(const QString& line, int room, const std::function<int(const QString&)>& measure);
 
 } // namespace DisplayLine

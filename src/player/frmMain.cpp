@@ -4,6 +4,7 @@
 #include "platform/ISpeechCharacter.h"
 #include "platform/Twips.h"
 #include "player/DisplayDrag.h"
+#include "player/DisplayLine.h"
 #include "player/Docking.h"
 #include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
@@ -166,10 +167,12 @@ frmMain::frmMain(ISpeechCharacter& speech, IMediaPlayer& player1, IMediaPlayer& 
     Shape1->setAutoFillBackground(true);
 
     // The media player's own control reaches past the right and bottom edges; only its
-    // position bar shows, in the strip below the buttons.
+    // position bar shows, in the strip below the buttons, and it ends as far inside the right
+    // edge as it begins inside the left, end cap and all.
     positionBar = new QSlider(Qt::Horizontal, this);
     const QRect mp1Place = twipsRect(70, 510, 6255, 675);
-    positionBar->setGeometry(mp1Place.x(), mp1Place.y(), mp1Place.width(), height() - mp1Place.y());
+    positionBar->setGeometry(mp1Place.x(), mp1Place.y(), width() - 2 * mp1Place.x(),
+                             height() - mp1Place.y());
     positionBar->setToolTip(u"Positioning bar"_s);
     positionBar->setRange(0, 0);
 
@@ -275,7 +278,12 @@ void frmMain::trackPLWin()
 
 void frmMain::setDisplayText(const QString& text)
 {
-    lblFile->setText(text);
+    // Wide characters (CJK) take two cells of the display: fewer of them fit, and the elapsed
+    // time must stay whole.
+    const QFontMetrics metrics(lblFile->font());
+    lblFile->setText(
+        DisplayLine::fitted(text, lblFile->contentsRect().width(),
+                            [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }));
     watchPosition();
 }
 

@@ -20,4 +20,8 @@ class ISetupFileTarget : public IPlaylistFileTarget
 public:
     virtual QString valueText(ValueField field) const = 0;
     virtual void setValueText(ValueField field, const QString& text) = 0;
+    // The language of the phrases' voice; setVoice is false, and changes nothing, when no
+    // installed voice has the language.
+    virtual QString voice() const = 0;
+    virtual bool setVoice(const QString& language) = 0;
 };

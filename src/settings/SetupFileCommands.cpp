@@ -3,6 +3,7 @@
 #include "platform/IFileDialogs.h"
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
+#include "platform/VoiceList.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISetupFileTarget.h"
 #include "settings/SetupFormat.h"
@@ -88,6 +89,7 @@ bool SetupFileCommands::saveSetup()
     values.browsePath = m_target.browseFolder();
     values.text1 = m_target.valueText(ValueField::Text1);
     values.text2 = m_target.valueText(ValueField::Text2);
+    values.voice = m_target.voice();
 
     if (const QString unwritable = firstUnwritable(values); !unwritable.isEmpty()) {
         m_messages.warning(tr("Save Setup"),
@@ -167,5 +169,12 @@ bool SetupFileCommands::loadSetup()
     }
     setIfGiven(m_target, ValueField::Text1, d.text1);
     setIfGiven(m_target, ValueField::Text2, d.text2);
+    const QString voice = d.voice.value_or(VoiceList::defaultLanguage);
+    if (!m_target.setVoice(voice)) {
+        m_messages.warning(tr("Load Setup"),
+                           tr("The setup file\n\n\"%1\"\n\nnames the voice \"%2\", which is not "
+                              "installed. The voice stays as it was; everything else was loaded.")
+                               .arg(shownName, voice));
+    }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "settings/SetupFormat.h"
 
 #include "platform/TextCodec.h"
+#include "platform/VoiceList.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/SettingsNumbers.h"
 
@@ -112,6 +113,11 @@ ReadResult read(const QByteArray& bytes)
     k += 2;
     d.text1 = valueFrom(lines, k++, 15);
     d.text2 = valueFrom(lines, k++, 22);
+    for (; k < lines.size(); ++k) {
+        const QString& line = lines.at(k);
+        if (line.startsWith(u"Voice="_s))
+            d.voice = line.sliced(6);
+    }
     return result;
 }
 
@@ -147,6 +153,8 @@ WriteResult write(const Values& values)
     lines += numberLines;
     lines << u"CurrentBrowsePath="_s + values.browsePath << QString() << u"[Texts]"_s
           << u"TextHereComes="_s + values.text1 << u"TextWithTheGreatSong="_s + values.text2;
+    if (!values.voice.isEmpty() && values.voice != VoiceList::defaultLanguage)
+        lines << u"Voice="_s + values.voice;
     return {TextCodec::encodeLines(lines), {}};
 }
 

@@ -8,7 +8,10 @@
 
 // Reading and writing setup files (.VDL), as bytes. Every line is found by its position and
 // every value is the rest of its line from a fixed character on; no key is compared. Format 2
-// is written; formats 1 and 2 are read.
+// is written; formats 1 and 2 are read. After the format's last line come extension lines,
+// "Key=value", which older readers never reach: they are read by key, unknown keys ignored,
+// and written only for values that differ from their defaults, so a setup of defaults is
+// written byte for byte as the format alone has it.
 namespace SetupFormat {
 
 inline constexpr int formatVersion = 2;
@@ -26,6 +29,7 @@ struct Values
     QString browsePath; // Pfad
     QString text1;      // txt1
     QString text2;      // txt2
+    QString voice;      // cboVoice, a language code; "Voice=" unless the default
 };
 
 // What a file sets. A value that the file lacks, that is too short to reach its first
@@ -40,6 +44,7 @@ struct Loaded
     std::optional<QString> browsePath; // format 2 only
     std::optional<QString> text1;
     std::optional<QString> text2;
+    std::optional<QString> voice; // nullopt: no "Voice=" line, the default voice
 };
 
 enum class ReadError

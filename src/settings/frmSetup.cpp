@@ -1,5 +1,6 @@
 #include "settings/frmSetup.h"
 
+#include "platform/SpeechEngine.h"
 #include "platform/Twips.h"
 #include "playlist/PlaylistFileCommands.h"
 #include "playlist/PlaylistRules.h"
@@ -7,8 +8,12 @@
 #include "playlist/QtMessages.h"
 #include "playlist/frmBrowse.h"
 #include "settings/IPlayerWindow.h"
+#include "settings/PronunciationFile.h"
 #include "settings/SetupFileCommands.h"
+#include "settings/frmPronunciations.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +21,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -86,6 +93,7 @@ frmSetup::frmSetup(IPlayerWindow& player, QWidget* parent)
     setFont(namedFont(u"MS Sans Serif"_s, 8.25));
     setMouseTracking(true);
     buildControls();
+    buildVoiceControls();
     FullSet();
 }
 
@@ -252,6 +260,51 @@ void frmSetup::buildControls()
         });
 }
 
+void frmSetup::buildVoiceControls()
+{
+    lblVoice = new QLabel(u"Voice:"_s, this);
+    lblVoice->setGeometry(twipsRect(5880, 5040, 1815, 255));
+    cboVoice = new QComboBox(this);
+    cboVoice->setGeometry(twipsRect(5880, 5280, 1815, 315));
+    QList<Voice> voices = SpeechEngine::installedVoices();
+    if (!VoiceList::find(voices, VoiceList::defaultLanguage))
+        voices.prepend({VoiceList::defaultLanguage, u"German"_s, u"de"_s});
+    for (const Voice& v : voices)
+        cboVoice->addItem(v.name, v.language);
+    // Long names do not fit the box: the list shows them whole, the tooltip the chosen one.
+    cboVoice->view()->setFont(cboVoice->font());
+    const QFontMetrics metrics(cboVoice->font());
+    int widest = 0;
+    for (const Voice& v : voices)
+        widest = std::max(widest, metrics.horizontalAdvance(v.name));
+    cboVoice->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth() +
+                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    connect(cboVoice, &QComboBox::currentIndexChanged, this,
+            [this] { cboVoice->setToolTip(cboVoice->currentText()); });
+    setVoice(VoiceList::defaultLanguage);
+    cboVoice->setToolTip(cboVoice->currentText());
+    lblVoice->setBuddy(cboVoice);
+    cmdPronunciations = new QPushButton(u"Pronunciations..."_s, this);
+    cmdPronunciations->setGeometry(twipsRect(5880, 5640, 1815, 330));
+    cmdPronunciations->setToolTip(u"Edits how names are spoken."_s);
+    connect(cmdPronunciations, &QPushButton::clicked, this, [this] { editPronunciations(); });
+
+    const PronunciationFile::Loaded loaded = PronunciationFile::load(PronunciationFile::path());
+    m_pronunciations = loaded.parsed.pairs;
+    const QString malformed = PronunciationFile::malformedText(loaded.parsed);
+    // Told once the window is up, and through the messages the owner may have set by then.
+    if (!malformed.isEmpty())
+        QTimer::singleShot(
+            0, this, [this, malformed] { m_messages->warning(u"Pronunciations"_s, malformed); });
+}
+
+void frmSetup::editPronunciations()
+{
+    frmPronunciations editor(PronunciationFile::path(), *m_messages, this);
+    if (editor.exec() == QDialog::Accepted)
+        m_pronunciations = editor.pairs();
+}
+
 QString frmSetup::webAddress()
 {
     return u"https://vandrel.example.org"_s;
@@ -288,6 +341,8 @@ void frmSetup::FullSet()
     setOuterSize(outer.width(), outer.height());
     setWindowTitle(caption);
     fraTimes->setVisible(timesVisible);
+    // Below the list, but with no window frame the playlist window would show its top edge.
+    fraJingles->setVisible(timesVisible);
     fraPL->setTitle(frameCaption);
     fraPL->setGeometry(frame);
     lstPL->setGeometry(list);
@@ -499,6 +554,25 @@ QString frmSetup::phrase2() const
 QString frmSetup::browseFolder() const
 {
     return Pfad;
+}
+
+QString frmSetup::voice() const
+{
+    return cboVoice->currentData().toString();
+}
+
+QList<Pronunciation> frmSetup::pronunciations() const
+{
+    return m_pronunciations;
+}
+
+bool frmSetup::setVoice(const QString& language)
+{
+    const int k = cboVoice->findData(language.trimmed().toLower());
+    if (k < 0)
+        return false;
+    cboVoice->setCurrentIndex(k);
+    return true;
 }
 
 QList<PlaylistEntry> frmSetup::entries() const

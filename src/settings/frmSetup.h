@@ -17,6 +17,7 @@
 class IFileDialogs;
 class IMessages;
 class IPlayerWindow;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +75,8 @@ public:
     QString phrase1() const override;
     QString phrase2() const override;
     QString browseFolder() const override;
+    QString voice() const override;
+    QList<Pronunciation> pronunciations() const override;
 
     // ISetupFileTarget, for the playlist and setup file commands.
     QList<PlaylistEntry> entries() const override;
@@ -81,6 +84,7 @@ public:
     void setBrowseFolder(const QString& folder) override;
     QString valueText(ValueField field) const override;
     void setValueText(ValueField field, const QString& text) override;
+    bool setVoice(const QString& language) override;
 
     // Stand-ins for the message boxes, the file dialogs and the desktop's URL handler; the
     // window uses real ones until these are set. The objects must outlive the window.
@@ -123,6 +127,9 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* txt2 = nullptr;
     QLabel* Label2 = nullptr;
+    QLabel* lblVoice = nullptr;
+    QComboBox* cboVoice = nullptr;
+    QPushButton* cmdPronunciations = nullptr;
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -156,6 +163,8 @@ private:
     void add();
     void openWebSite();
     void resetLinkColours();
+    void buildVoiceControls();
+    void editPronunciations();
 
     IPlayerWindow& m_player;
     int m_borderStyle = 0;
@@ -168,4 +177,5 @@ private:
     IMessages* m_messages;
     IFileDialogs* m_dialogs;
     std::function<bool(const QUrl&)> m_openUrl;
+    QList<Pronunciation> m_pronunciations;
 };

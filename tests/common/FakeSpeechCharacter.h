@@ -19,6 +19,7 @@ public:
     void setLeft(int v) override { log << u"Left "_qs + QString::number(v); }
     void setTop(int v) override { log << u"Top "_qs + QString::number(v); }
     void Show() override { log << u"Show"_qs; }
+    void setVoice(const QString& language) override { voice = language; }
     bool Speak(const QString& text) override
     {
         log << u"Speak "_qs + text;
@@ -44,6 +45,7 @@ public:
 
     QStringList log;
     QStringList spoken;
+    QString voice = u"de"_qs;
     int queued = 0;
     bool loadable = true;
     bool loaded = true;

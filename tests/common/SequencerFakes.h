@@ -45,12 +45,16 @@ public:
     QString phrase1() const override { return txt1; }
     QString phrase2() const override { return txt2; }
     QString browseFolder() const override { return folder; }
+    QString voice() const override { return voiceLanguage; }
+    QList<Pronunciation> pronunciations() const override { return said; }
 
     QString gain = u"13"_qs;
     QString fadeUp = u"1"_qs;
     QString txt1 = u"Und jetzt kommt"_qs;
     QString txt2 = u"mit dem super Titel"_qs;
     QString folder;
+    QString voiceLanguage = u"de"_qs;
+    QList<Pronunciation> said;
 };
 
 class FakeDisplay : public IDisplay

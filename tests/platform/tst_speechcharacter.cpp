@@ -1,4 +1,5 @@
 #include "platform/SpeechCharacter.h"
+#include "player/Announcement.h"
 
 #include "TestMedia.h"
 
@@ -229,6 +230,41 @@ private Q_SLOTS:
         QVERIFY(character.Speak(u"Hallo"_s));
         QVERIFY(character.Status() != 0);
         QTRY_COMPARE_WITH_TIMEOUT(character.Status(), 0, 10000);
+    }
+
+    // Names in other scripts are read by their voices, not spelled, and a runaway title is cut:
+    // the announcement stays a few seconds long, and its runs follow without a pause.
+    void namesInOtherScriptsStayShort_data()
+    {
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("atMost");
+        QString longTitle;
+        while (longTitle.size() < 480)
+            longTitle += u"Remembrance of the lighthouse keeper's daughter "_s;
+        QTest::newRow("six Han characters") << u"周杰伦周杰伦"_s << u"Kraftwerk"_s << 6.0;
+        QTest::newRow("Japanese, Korean, Cyrillic")
+            << u"宇多田ヒカル"_s << u"방탄소년단 Кино"_s << 7.5;
+        QTest::newRow("480-character title") << u"Kraftwerk"_s << longTitle.left(480) << 10.0;
+    }
+    void namesInOtherScriptsStayShort()
+    {
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(double, atMost);
+        const QString phrase =
+            Announcement::tagPhrase(u"Und jetzt kommt"_s, artist, u"mit dem super Titel"_s, title);
+        const std::optional<TestMedia::Wav> wav = spoken({phrase});
+        QVERIFY(wav);
+        QVERIFY2(wav->seconds() > 1.5 && wav->seconds() < atMost,
+                 qPrintable(u"%1 s"_s.arg(wav->seconds())));
+        // No pause between the voices longer than one between words.
+        double quiet = 0, longest = 0;
+        for (double at = 0.2; at + 0.01 < wav->seconds() - 0.2; at += 0.01) {
+            quiet = TestMedia::rmsDbfs(*wav, at, at + 0.01) < -50 ? quiet + 0.01 : 0;
+            longest = std::max(longest, quiet);
+        }
+        QVERIFY2(longest < 0.3, qPrintable(u"a pause of %1 s"_s.arg(longest)));
     }
 
     void destroyedWhileSpeaking()

@@ -68,6 +68,46 @@ private Q_SLOTS:
         QVERIFY(!s.DisableID3);
     }
 
+    // Tags, display names and file names alike are spoken with the pronunciations and the cap,
+    // in the voice of the settings; the playlist keeps the whole name.
+    void namesAreSpokenAsTheUserWants_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("expected");
+        const QString longTitle = QString(u"Yesterday "_qs).repeated(20);
+        const QString capped = QString(u"Yesterday "_qs).repeated(10).trimmed();
+        QTest::newRow("tags") << u"AC/DC"_qs << u"x"_qs
+                              << u"Und jetzt kommt A C D C mit dem super Titel Tag Title"_qs;
+        QTest::newRow("display name")
+            << QString() << u"ac/dc - "_qs + longTitle
+            << u"Und jetzt kommt A C D C mit dem super Titel "_qs + capped;
+        QTest::newRow("file name")
+            << QString() << u"no dash"_qs << u"Und jetzt kommt A C D C live"_qs;
+    }
+    void namesAreSpokenAsTheUserWants()
+    {
+        QFETCH(QString, author);
+        QFETCH(QString, displayName);
+        QFETCH(QString, expected);
+        PlayerState s;
+        s.i = 0;
+        FakeMediaPlayer mp1;
+        mp1.setFileName(u"/music/ACDC live.mp3"_qs);
+        mp1.author[mp1.file] = author;
+        mp1.title[mp1.file] = u"Tag Title"_qs;
+        FakeSpeechCharacter spk;
+        FakePlaylist playlist;
+        playlist.add(displayName, mp1.file);
+        FakeValues values;
+        values.said = {{u"AC/DC"_qs, u"A C D C"_qs}, {u"acdc"_qs, u"A C D C"_qs}};
+        values.voiceLanguage = u"ru"_qs;
+        AnnounceTrack(s, mp1, spk, playlist, values);
+        QCOMPARE(spk.spoken, QStringList{expected});
+        QCOMPARE(spk.voice, u"ru"_qs);
+        QCOMPARE(playlist.name(0), displayName);
+    }
+
     void pathWithoutSeparatorGivesPhraseAndName()
     {
         QCOMPARE(Announcement::fileNamePhrase(u"Hier"_qs, u"song.mp3"_qs), u"Hier song"_qs);

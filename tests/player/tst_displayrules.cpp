@@ -49,6 +49,32 @@ private Q_SLOTS:
         QCOMPARE(c, cAfter);
     }
 
+    // Cells as a monospaced display draws them: wide characters take two.
+    void fitted_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Latin stays as it is")
+            << u"1. Kraftwerk - Das (01:23)"_qs << u"1. Kraftwerk - Das (01:23)"_qs;
+        QTest::newRow("CJK loses characters, not the time")
+            << u"1. 周杰伦 - 晴天晴天晴天晴天 (01:23)"_qs << u"1. 周杰伦 - 晴天晴 (01:23)"_qs;
+        QTest::newRow("surrogate pairs stay whole")
+            << u"1. 𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇𠀈 (01:23)"_qs << u"1. 𠀀𠀁𠀂𠀃𠀄𠀅𠀆 (01:23)"_qs;
+        QTest::newRow("no time part") << u"(stopped)"_qs << u"(stopped)"_qs;
+    }
+    void fitted()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        const auto cells = [](const QString& t) {
+            int n = 0;
+            for (const char32_t c : t.toUcs4())
+                n += c >= 0x1100 ? 2 : 1;
+            return n;
+        };
+        QCOMPARE(DisplayLine::fitted(line, 26, cells), shown);
+    }
+
     void fadeUp_data()
     {
         QTest::addColumn<double>("gain");

@@ -3,6 +3,7 @@
 #include "ModalWindows.h"
 
 #include "platform/Twips.h"
+#include "player/DisplayLine.h"
 #include "player/frmMain.h"
 #include "settings/frmSetup.h"
 
@@ -193,6 +194,32 @@ private Q_SLOTS:
         QCOMPARE(l->cursor().shape(), Qt::ArrowCursor);
         w->setScrollPointer();
         QCOMPARE(l->cursor().shape(), Qt::SizeHorCursor);
+    }
+
+    // The visible part of the track text is cut by its drawn width, so the time stays whole;
+    // Latin keeps its 18 characters.
+    void displayKeepsTheTimeWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Latin") << u"Kraftwerk - Das Model"_s;
+        QTest::newRow("Chinese") << u"周杰伦 - 晴天晴天晴天晴天"_s;
+        QTest::newRow("Japanese and Latin") << u"宇多田ヒカル - First Love"_s;
+        QTest::newRow("Korean") << u"방탄소년단 - 봄날 봄날"_s;
+    }
+    void displayKeepsTheTimeWhole()
+    {
+        QFETCH(QString, name);
+        int c = 1;
+        const QString line = DisplayLine::line(DisplayLine::trackText(0, name), c, 83.7);
+        w->setDisplayText(line);
+        const QString shown = w->lblFile->text();
+        QVERIFY2(shown.endsWith(u" (01:23)"_s), qPrintable(shown));
+        QVERIFY2(QFontMetrics(w->lblFile->font()).horizontalAdvance(shown) <=
+                     w->lblFile->contentsRect().width(),
+                 qPrintable(shown));
+        QVERIFY(line.startsWith(shown.chopped(8)));
+        if (qstrcmp(QTest::currentDataTag(), "Latin") == 0)
+            QCOMPARE(shown, line);
     }
 
     void startup()
@@ -424,6 +451,8 @@ private Q_SLOTS:
         QCOMPARE(bar->geometry().top(), twips(510));
         QCOMPARE(bar->geometry().left(), twips(70));
         QCOMPARE(bar->geometry().bottom(), w->height() - 1);
+        // Its end cap inside the window, as far from the right edge as it is from the left.
+        QCOMPARE(w->width() - 1 - bar->geometry().right(), bar->geometry().left());
 
         // Nothing plays: no refresh runs.
         w->watchPosition();

@@ -3,14 +3,20 @@
 
 #include "playlist/PlaylistRules.h"
 #include "playlist/frmBrowse.h"
+#include "settings/PronunciationFile.h"
+#include "settings/frmPronunciations.h"
 #include "settings/frmSetup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -128,13 +134,22 @@ private Q_SLOTS:
     void linkClicks();
     void addAppendsFromBrowser();
     void fileCommandsAreWired();
+    void playlistOnlyShowsNothingBelowTheList();
+    void voiceChoice();
+    void pronunciationsLoadAtStart();
+    void pronunciationEditor();
+    void pronunciationsButtonOpensTheEditor();
 
 private:
+    QTemporaryDir m_config;
     std::unique_ptr<Fixture> m_shared;
 };
 
 void TestFrmSetup::initTestCase()
 {
+    // The pronunciation list lives in a configuration folder of the test's own.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     m_shared = std::make_unique<Fixture>();
 }
 
@@ -764,6 +779,153 @@ void TestFrmSetup::fileCommandsAreWired()
     QCOMPARE(f.dialogs.openRequests[1].pattern, u"*.VDL"_s);
     QCOMPARE(f.setup.count(), 0);
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+// In playlist-only mode the window shows the list and its buttons, and no part of the frames
+// below them, also at its full height without a window manager's frame.
+void TestFrmSetup::playlistOnlyShowsNothingBelowTheList()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    f.player.setPlToggle(true);
+    QVERIFY(s.PLOnly);
+    for (const int outer : {twips(3550), twips(3600)}) {
+        s.resize(s.width(), outer - (s.frameGeometry().height() - s.height()));
+        for (QWidget* child : s.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == s.fraPL || child == s.lstPL || !child->isVisibleTo(&s))
+                continue;
+            QVERIFY2(!child->geometry().intersects(s.rect()),
+                     qPrintable(QString::fromLatin1(child->metaObject()->className()) + u' ' +
+                                captionOf(child)));
+        }
+    }
+    f.player.setPlToggle(false);
+    s.FullSet();
+    QVERIFY(s.fraJingles->isVisibleTo(&s));
+}
+
+void TestFrmSetup::voiceChoice()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    QCOMPARE(s.cboVoice->geometry(), tw(5880, 5280, 1815, 315));
+    QCOMPARE(s.lblVoice->text(), u"Voice:"_s);
+    QCOMPARE(s.voice(), u"de"_s);
+    QCOMPARE(s.cboVoice->currentText(), u"German"_s);
+    QStringList names;
+    for (int k = 0; k < s.cboVoice->count(); ++k)
+        names << s.cboVoice->itemText(k);
+    QVERIFY(names.contains(u"Russian"_s) && names.contains(u"Japanese"_s));
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QCOMPARE(names, sorted);
+
+    // Names longer than the box are whole in its list and in its tooltip.
+    const QFontMetrics metrics(s.cboVoice->view()->font());
+    for (const QString& name : names)
+        QVERIFY2(metrics.horizontalAdvance(name) < s.cboVoice->view()->minimumWidth(),
+                 qPrintable(name));
+    QCOMPARE(s.cboVoice->toolTip(), u"German"_s);
+
+    QVERIFY(s.setVoice(u"ru"_s));
+    QCOMPARE(s.voice(), u"ru"_s);
+    QCOMPARE(s.cboVoice->currentText(), u"Russian"_s);
+    QCOMPARE(s.cboVoice->toolTip(), u"Russian"_s);
+    QVERIFY(!s.setVoice(u"xx"_s));
+    QCOMPARE(s.voice(), u"ru"_s);
+    // In full mode beside the phrases, and wholly inside the window.
+    for (QWidget* w : {static_cast<QWidget*>(s.lblVoice), static_cast<QWidget*>(s.cboVoice),
+                       static_cast<QWidget*>(s.cmdPronunciations)}) {
+        QVERIFY(s.rect().contains(w->geometry()));
+        QVERIFY(!w->geometry().intersects(s.fraText->geometry()));
+        QVERIFY(!w->geometry().intersects(s.lblCredit2->geometry()));
+    }
+}
+
+void TestFrmSetup::pronunciationsLoadAtStart()
+{
+    const QString path = PronunciationFile::path();
+    QVERIFY(path.startsWith(m_config.path()));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# mine\nAC/DC = A C D C\nbroken line\nfeat. = featuring\n");
+    file.close();
+    {
+        Fixture f;
+        QCOMPARE(f.setup.pronunciations().size(), 2);
+        QTRY_COMPARE(f.messages.shown.size(), 1);
+        QVERIFY2(f.messages.shown.first().text.contains(u"line 3: broken line"_s),
+                 qPrintable(f.messages.shown.first().text));
+    }
+    QVERIFY(QFile::remove(path));
+    Fixture empty;
+    QVERIFY(empty.setup.pronunciations().isEmpty());
+    QTest::qWait(10);
+    QVERIFY(empty.messages.shown.isEmpty());
+}
+
+void TestFrmSetup::pronunciationEditor()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sub/pronunciations.txt"_s);
+    FakeMessages messages;
+    {
+        frmPronunciations editor(path, messages);
+        QVERIFY(editor.txtList->toPlainText().isEmpty());
+        editor.txtList->setPlainText(u"Sigur Rós = Sigur Ross\nno pair\n"_s);
+        QVERIFY(editor.save());
+        QCOMPARE(editor.pairs(), (QList<Pronunciation>{{u"Sigur Rós"_s, u"Sigur Ross"_s}}));
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown.first().text.contains(u"line 2: no pair"_s));
+    }
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), "Sigur R\xC3\xB3s = Sigur Ross\nno pair\n"_ba);
+    saved.close();
+    {
+        frmPronunciations editor(path, messages);
+        QCOMPARE(editor.txtList->toPlainText(), u"Sigur Rós = Sigur Ross\nno pair\n"_s);
+    }
+
+    // A file that cannot be read is not offered for saving over.
+    messages.shown.clear();
+    frmPronunciations unreadable(dir.path(), messages);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(!unreadable.cmdSave->isEnabled());
+    QVERIFY(unreadable.txtList->isReadOnly());
+
+    // A file that cannot be written is named, and the editor stays open with the text.
+    messages.shown.clear();
+    QFile blocker(dir.filePath(u"file"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    frmPronunciations unwritable(dir.filePath(u"file/pronunciations.txt"_s), messages);
+    unwritable.txtList->setPlainText(u"a = b"_s);
+    QVERIFY(!unwritable.save());
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(unwritable.txtList->toPlainText(), u"a = b"_s);
+}
+
+void TestFrmSetup::pronunciationsButtonOpensTheEditor()
+{
+    Fixture f;
+    QCOMPARE(f.setup.cmdPronunciations->text(), u"Pronunciations..."_s);
+    bool opened = false;
+    QTimer::singleShot(0, &f.setup, [&opened] {
+        auto* editor = qobject_cast<frmPronunciations*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        opened = true;
+        editor->txtList->setPlainText(u"feat. = featuring"_s);
+        editor->cmdSave->click();
+    });
+    f.setup.cmdPronunciations->click();
+    QVERIFY(opened);
+    QCOMPARE(f.setup.pronunciations(), (QList<Pronunciation>{{u"feat."_s, u"featuring"_s}}));
+    QVERIFY(QFile::remove(PronunciationFile::path()));
 }
 
 QTEST_MAIN(TestFrmSetup)

@@ -5,6 +5,7 @@
 #include "settings/SetupFileCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,11 +27,22 @@ public:
     void setBrowseFolder(const QString& folder) override { pfad = folder; }
     QString valueText(ValueField f) const override { return values.at(f); }
     void setValueText(ValueField f, const QString& text) override { values[f] = text; }
+    QString voice() const override { return language; }
+    bool setVoice(const QString& l) override
+    {
+        if (!installed.contains(l))
+            return false;
+        language = l;
+        return true;
+    }
+
+    QString language = u"de"_s;
+    QStringList installed{u"de"_s, u"ru"_s, u"en-gb"_s};
 
     // The whole state as text, for one comparison.
     QStringList state() const
     {
-        QStringList out{u"pfad=" + pfad};
+        QStringList out{u"pfad=" + pfad, u"voice=" + language};
         for (const PlaylistEntry& e : list)
             out.append(u"entry=" + e.name + u'|' + e.path);
         for (const auto& [field, text] : values)
@@ -119,6 +131,47 @@ private Q_SLOTS:
         QCOMPARE(m_target.state(), expected.state());
         QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
         QVERIFY(m_messages.shown.isEmpty());
+    }
+
+    // The voice goes with the setup; a file without it sets the default, and a voice that is
+    // not installed is named and leaves the current one.
+    void voiceTravelsWithTheSetup_data()
+    {
+        QTest::addColumn<QString>("saved");     // the voice when saving; null: a file without it
+        QTest::addColumn<QString>("installed"); // also installed on loading
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("another voice") << u"ru"_s << QString() << u"ru"_s << false;
+        QTest::newRow("the default voice") << u"de"_s << QString() << u"de"_s << false;
+        QTest::newRow("no voice line") << QString() << QString() << u"de"_s << false;
+        QTest::newRow("not installed") << u"el"_s << QString() << u"en-gb"_s << true;
+        QTest::newRow("installed later") << u"el"_s << u"el"_s << u"el"_s << false;
+    }
+    void voiceTravelsWithTheSetup()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, installed);
+        QFETCH(QString, loaded);
+        QFETCH(bool, told);
+        m_dialogs.answer = file(u"voice.vdl"_s);
+        m_target.installed << saved;
+        m_target.language = saved.isNull() ? u"de"_s : saved;
+        QVERIFY(save());
+        QFile written(m_dialogs.answer);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QCOMPARE(bytes.contains("Voice="), !saved.isNull() && saved != u"de"_s);
+
+        m_target = sample();
+        m_target.language = u"en-gb"_s;
+        if (!installed.isNull())
+            m_target.installed << installed;
+        QVERIFY(load());
+        QCOMPARE(m_target.voice(), loaded);
+        QCOMPARE(m_messages.shown.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY2(m_messages.shown.first().text.contains(u"\"el\""_s),
+                     qPrintable(m_messages.shown.first().text));
     }
 
     void badNumberStopsTheSave()

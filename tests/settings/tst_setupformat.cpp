@@ -217,6 +217,67 @@ private Q_SLOTS:
                           "TextWithTheGreatSong=mit dem super Titel\r\n"_ba);
     }
 
+    void voiceLine_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("voice"); // null: no voice line read
+        QTest::newRow("none") << format2 << QString();
+        QTest::newRow("after the last line") << format2 + QStringList{u"Voice=ru"_s} << u"ru"_s;
+        QTest::newRow("among unknown keys")
+            << format2 + QStringList{u"Crossfade=1"_s, u"Voice=el"_s, u"NoAnnounce=1"_s, u"x"_s}
+            << u"el"_s;
+        QStringList format1 = format2;
+        format1[1] = u"VDLVers=1"_s;
+        format1.removeAt(16);
+        format1.removeAt(2);
+        QTest::newRow("format 1") << format1 + QStringList{u"Voice=ja"_s} << u"ja"_s;
+        QTest::newRow("empty value") << format2 + QStringList{u"Voice="_s} << u""_s;
+        QTest::newRow("a phrase that looks like one")
+            << with(21, u"TextWithTheGreatSong=Voice=ru"_s) << QString();
+    }
+    void voiceLine()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, voice);
+        const SetupFormat::ReadResult r = SetupFormat::read(crlf(lines));
+        QCOMPARE(r.error, ReadError::None);
+        QCOMPARE(r.data.voice.has_value(), !voice.isNull());
+        if (!voice.isNull())
+            QCOMPARE(*r.data.voice, voice);
+        // The line changes nothing else.
+        QCOMPARE(describe(r.data), describe(SetupFormat::read(crlf(lines.mid(0, 21))).data));
+    }
+
+    // Without the line, or with the default voice, the bytes are what the format alone writes.
+    void voiceRoundTripsByteForByte_data()
+    {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no voice") << QString() << crlf(format2);
+        QTest::newRow("default voice") << u"de"_s << crlf(format2);
+        QTest::newRow("another voice") << u"ru"_s << crlf(format2 + QStringList{u"Voice=ru"_s});
+    }
+    void voiceRoundTripsByteForByte()
+    {
+        QFETCH(QString, voice);
+        QFETCH(QByteArray, bytes);
+        SetupFormat::Values v{{u"/m/a.mp3"_s, u"rel, x.mp3"_s},
+                              u"4"_s,
+                              u"5"_s,
+                              u"2"_s,
+                              u"-7"_s,
+                              u"/home/u/Music"_s,
+                              u"Hier ist"_s,
+                              u"mit"_s,
+                              voice};
+        QCOMPARE(SetupFormat::write(v).bytes, bytes);
+        const SetupFormat::Loaded d = SetupFormat::read(bytes).data;
+        const SetupFormat::Values again{d.paths,   *d.cross, *d.jingle,
+                                        *d.fadeUp, *d.gain,  *d.browsePath,
+                                        *d.text1,  *d.text2, d.voice.value_or(QString())};
+        QCOMPARE(SetupFormat::write(again).bytes, bytes);
+    }
+
     void emptyPlaylistWritesCountZero()
     {
         SetupFormat::Values v;
@@ -289,11 +350,11 @@ private Q_SLOTS:
         QFETCH(QString, browse);
         QFETCH(QString, text1);
         QFETCH(QString, text2);
-        SetupFormat::Values v{paths, u"3"_s, u"-4"_s, u"1.5"_s, u"13"_s, browse, text1, text2};
+        SetupFormat::Values v{paths, u"3"_s, u"-4"_s, u"1.5"_s, u"13"_s, browse, text1, text2, {}};
         const SetupFormat::ReadResult r = SetupFormat::read(SetupFormat::write(v).bytes);
         QCOMPARE(r.error, ReadError::None);
         QCOMPARE(describe(r.data),
-                 describe({paths, u"3"_s, u"-4"_s, u"2"_s, u"13"_s, browse, text1, text2}));
+                 describe({paths, u"3"_s, u"-4"_s, u"2"_s, u"13"_s, browse, text1, text2, {}}));
     }
 
     void fullPlaylistRoundTrips()

@@ -1,0 +1,32 @@
+#include "platform/SpokenName.h"
+
+#include <QTextBoundaryFinder>
+
+namespace SpokenName {
+
+QString spoken(const QString& name, const QList<Pronunciation>& pronunciations)
+{
+    return capped(
+        Pronunciations::apply(pronunciations, name.normalized(QString::NormalizationForm_KC)));
+}
+
+QString capped(const QString& text)
+{
+    if (text.size() <= maxLength)
+        return text;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(maxLength);
+    qsizetype cut = words.isAtBoundary() ? maxLength : words.toPreviousBoundary();
+    if (cut <= 0) {
+        // One word longer than the cap: cut it between two characters.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        graphemes.setPosition(maxLength);
+        cut = graphemes.isAtBoundary() ? maxLength : graphemes.toPreviousBoundary();
+    }
+    QString kept = text.left(cut);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    return kept;
+}
+
+} // namespace SpokenName

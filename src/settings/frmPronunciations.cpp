@@ -1,0 +1,73 @@
+#include "settings/frmPronunciations.h"
+
+#include "platform/IMessages.h"
+#include "settings/PronunciationFile.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+frmPronunciations::frmPronunciations(const QString& filePath, IMessages& messages, QWidget* parent)
+    : QDialog(parent), m_path(filePath), m_messages(messages)
+{
+    setWindowTitle(u"Pronunciations"_s);
+    auto* hint = new QLabel(u"One \"written = spoken\" pair a line, for example \"AC/DC = A C D "
+                            "C\". Lines beginning with # are comments. Written forms match whole "
+                            "words, without regard to case."_s,
+                            this);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    txtList = new QPlainTextEdit(this);
+    txtList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    txtList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* buttons = new QDialogButtonBox(this);
+    cmdSave = buttons->addButton(u"&Save"_s, QDialogButtonBox::AcceptRole);
+    cmdCancel = buttons->addButton(u"Ca&ncel"_s, QDialogButtonBox::RejectRole);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
+    layout->addWidget(txtList);
+    layout->addWidget(buttons);
+    resize(420, 320);
+
+    connect(cmdSave, &QPushButton::clicked, this, [this] {
+        if (save())
+            accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    const PronunciationFile::Loaded loaded = PronunciationFile::load(m_path);
+    if (!loaded.ok) {
+        txtList->setReadOnly(true);
+        cmdSave->setEnabled(false);
+        m_messages.warning(u"Pronunciations"_s,
+                           u"The pronunciation list\n\n\"%1\"\n\ncould not be read: %2\n\nIt "
+                           "is shown empty and cannot be saved, so the file stays as it is."_s.arg(
+                               QDir::toNativeSeparators(m_path), loaded.error));
+        return;
+    }
+    txtList->setPlainText(loaded.text);
+}
+
+bool frmPronunciations::save()
+{
+    const QString text = txtList->toPlainText();
+    const QString error = PronunciationFile::save(m_path, text);
+    if (!error.isEmpty()) {
+        m_messages.warning(u"Pronunciations"_s,
+                           u"The pronunciation list could not be saved to\n\n\"%1\"\n\n%2"_s.arg(
+                               QDir::toNativeSeparators(m_path), error));
+        return false;
+    }
+    const Pronunciations::Parsed parsed = Pronunciations::parse(text);
+    m_pairs = parsed.pairs;
+    const QString malformed = PronunciationFile::malformedText(parsed);
+    if (!malformed.isEmpty())
+        m_messages.warning(u"Pronunciations"_s, malformed);
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Pronunciations.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class IMessages;
+class QPlainTextEdit;
+class QPushButton;
+
+// The small editor of the pronunciation list, opened by the settings window's
+// "Pronunciations..." button. Save writes the file and closes; a malformed line is named in
+// a message and the others still apply. A file that cannot be read is not offered for saving,
+// so nothing of it is lost.
+class frmPronunciations : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmPronunciations(const QString& filePath, IMessages& messages, QWidget* parent = nullptr);
+
+    // After a successful Save: the list as written.
+    QList<Pronunciation> pairs() const { return m_pairs; }
+    // Writes the text; false, after a message, when the file could not be written.
+    bool save();
+
+    QPlainTextEdit* txtList = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    QString m_path;
+    IMessages& m_messages;
+    QList<Pronunciation> m_pairs;
+};
