@@ -8,7 +8,7 @@ GainRamp::GainRamp(GstElement* volume, double gain)
       m_source(GST_CONTROL_SOURCE(gst_object_ref_sink(gst_interpolation_control_source_new()))),
       m_pad(gst_element_get_static_pad(volume, "sink")), m_target(gain)
 {
-    g_object_set(m_source.get(), "mode", GST_INTERPOLATION_MODE_LINEAR, nullptr);
+    g_object_set(m_source.get(), "mode", GST_INTERPOLATION_MODE_CUBIC_MONOTONIC, nullptr);
     gst_timed_value_control_source_set(GST_TIMED_VALUE_CONTROL_SOURCE(m_source.get()), 0, gain);
     gst_object_add_control_binding(
         GST_OBJECT(volume),
@@ -72,12 +72,14 @@ void GainRamp::pass(GstPad* pad, GstBuffer* buffer)
     if (!m_jump)
         gst_control_source_get_value(m_source.get(), at, &from);
     // Only this thread reads the points, so they can be laid anew in place; the one at 0
-    // keeps every earlier time defined.
+    // keeps every earlier time defined. Level stretches on both sides make the cubic an S:
+    // it leaves and reaches each level without a kink.
     gst_timed_value_control_source_unset_all(points);
     gst_timed_value_control_source_set(points, 0, from);
     if (!m_jump) {
         gst_timed_value_control_source_set(points, at, from);
         gst_timed_value_control_source_set(points, at + RampTime, m_target);
+        gst_timed_value_control_source_set(points, at + 2 * RampTime, m_target);
     }
     m_pending = m_jump = false;
 }

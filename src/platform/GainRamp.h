@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-// Moves the level of a volume element in short linear ramps, so that no change of level
+// Moves the level of a volume element in short smooth ramps, so that no change of level
 // clicks. A change takes effect from the first sample that reaches the element after it: a
 // probe on the element's input places the ramp at that sample's stream time, where the
 // element's controller reads it sample by sample. Calls come from one thread; the probe
