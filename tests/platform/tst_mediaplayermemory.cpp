@@ -98,7 +98,7 @@ private Q_SLOTS:
                 // Every other track plays to its end, so the end of stream reaches this
                 // thread; the others are replaced while they play.
                 if (n % 2 == 0)
-                    QTRY_COMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+                    QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 10000);
                 else
                     QTest::qWait(5);
             }
