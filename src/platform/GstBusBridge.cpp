@@ -27,13 +27,16 @@ void GstBusBridge::nextGeneration()
 
 GstBusSyncReply GstBusBridge::onSync(GstBus*, GstMessage* message, gpointer data)
 {
+    // A sync handler that drops a message owns it: the bus does not unref it. Each message
+    // holds its source element, so one left behind keeps a whole decoder alive.
+    GstMessagePtr owned(message);
     const std::shared_ptr<Shared> shared = *static_cast<std::shared_ptr<Shared>*>(data);
     if (!shared->open)
         return GST_BUS_DROP;
     if (shared->filter && shared->filter(message))
         return GST_BUS_DROP;
     const quint64 stamp = shared->generation;
-    auto held = std::shared_ptr<GstMessage>(gst_message_ref(message), GstMessageUnref());
+    auto held = std::shared_ptr<GstMessage>(owned.release(), GstMessageUnref());
     // Queued to the receiver: if it is gone by then, Qt drops the call with it.
     QMetaObject::invokeMethod(
         shared->receiver,

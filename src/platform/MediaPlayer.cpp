@@ -6,10 +6,12 @@
 // async-done or an error. Later bus messages (end of stream, errors) reach the Qt thread
 // through GstBusBridge; a flushing step (open, seek, play from the end) makes those still
 // queued stale. Sound goes through our own volume element ahead of the output, so the gain
-// here never fights the desktop's volume of the stream. Where the default output finds no
-// device, autoaudiosink plays into a fake sink that keeps time; the player tells that once.
+// here never fights the desktop's volume of the stream; every change of it is a short ramp.
+// Where the default output finds no device, autoaudiosink plays into a fake sink that keeps
+// time; the player tells that once.
 #include "platform/MediaPlayer.h"
 
+#include "platform/GainRamp.h"
 #include "platform/GstBusBridge.h"
 #include "platform/GstSupport.h"
 #include "platform/TagReader.h"
@@ -54,6 +56,7 @@ struct MediaPlayer::Pipeline
     GstObjectPtr<GstElement> playbin;
     GstElement* output = nullptr;
     GstElement* gain = nullptr;
+    std::unique_ptr<GainRamp> ramp;
     std::shared_ptr<OpenWait> wait = std::make_shared<OpenWait>();
     std::unique_ptr<GstBusBridge> bus;
 };
@@ -123,7 +126,7 @@ bool MediaPlayer::ensurePipeline()
             Q_EMIT ended();
         });
     if (pipeline->gain)
-        g_object_set(pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
+        pipeline->ramp = std::make_unique<GainRamp>(pipeline->gain, gainForVolume(m_volume));
     if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
         return false;
     m_pipeline = std::move(pipeline);
@@ -185,6 +188,8 @@ bool MediaPlayer::setFileName(const QString& path)
     const QByteArray uri =
         stream ? streamUri : QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
     g_object_set(playbin, "uri", uri.constData(), nullptr);
+    if (m_pipeline->ramp)
+        m_pipeline->ramp->jumpTo(gainForVolume(m_volume));
 
     OpenWait& wait = *m_pipeline->wait;
     {
@@ -296,6 +301,9 @@ void MediaPlayer::seek(double seconds)
     m_fresh = false;
     const auto target = static_cast<gint64>(seconds * GST_SECOND);
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    // The flush drops whatever passed at another level: the new start is at the current one.
+    if (m_pipeline->ramp)
+        m_pipeline->ramp->jumpTo(gainForVolume(m_volume));
     if (!gst_element_seek_simple(m_pipeline->playbin.get(), GST_FORMAT_TIME, flags, target))
         return;
     m_pipeline->bus->nextGeneration();
@@ -311,14 +319,15 @@ int MediaPlayer::PlayState() const
 void MediaPlayer::setVolume(long hundredthsDb)
 {
     const long volume = std::min(hundredthsDb, 0L);
-    if (std::exchange(m_volume, volume) == volume || !m_pipeline || !m_pipeline->gain)
+    if (std::exchange(m_volume, volume) == volume || !m_pipeline || !m_pipeline->ramp)
         return;
-    g_object_set(m_pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
     // The preroll, and what followed it right after Play, passed the gain at the old volume
     // and waits in the sink: a track that starts lowered would begin with a loud blip. At the
     // very start of a file, decode it again from the top at the new gain.
     if (std::exchange(m_fresh, false) && CurrentPosition() < FreshStart)
         seek(0);
+    else
+        m_pipeline->ramp->rampTo(gainForVolume(m_volume));
 }
 
 void MediaPlayer::setOutputVolume(double volume)

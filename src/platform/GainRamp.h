@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/GstSupport.h"
+
+#include <mutex>
+
+// Moves the level of a volume element in short smooth ramps, so that no change of level
+// clicks. A change takes effect from the first sample that reaches the element after it: a
+// probe on the element's input places the ramp at that sample's stream time, where the
+// element's controller reads it sample by sample. Calls come from one thread; the probe
+// runs on the streaming thread.
+class GainRamp
+{
+public:
+    static constexpr GstClockTime RampTime = 10 * GST_MSECOND;
+
+    // volume: a "volume" element, kept for the ramp's life; gain: its level until a change.
+    GainRamp(GstElement* volume, double gain);
+    ~GainRamp();
+    GainRamp(const GainRamp&) = delete;
+    GainRamp& operator=(const GainRamp&) = delete;
+
+    // From the next sample on, the level glides from where it is to gain.
+    void rampTo(double gain);
+    // The next sample is at gain at once: for a stream that starts afresh (an open, a
+    // flushing seek), where nothing has passed at the old level yet.
+    void jumpTo(double gain);
+
+private:
+    static GstPadProbeReturn onData(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    void pass(GstPad* pad, GstBuffer* buffer);
+
+    GstObjectPtr<GstElement> m_volume;
+    GstObjectPtr<GstControlSource> m_source;
+    GstObjectPtr<GstPad> m_pad;
+    gulong m_probe = 0;
+    std::mutex m_mutex;
+    bool m_pending = false;
+    bool m_jump = false;
+    double m_target = 1.0;
+};
