@@ -3,6 +3,7 @@
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
 #include "player/Announcement.h"
+#include "player/VoiceTest.h"
 #include "settings/frmSetup.h"
 
 #include <QApplication>
@@ -10,8 +11,9 @@
 #include <QPushButton>
 
 VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
-    : QObject(parent), m_mp1(audioSink), m_mp2(audioSink), m_mp3(audioSink), m_spk(audioSink),
-      m_main(m_spk, m_mp1, m_mp2, m_mp3), m_sequencer(m_main, m_mp1, m_spk, m_main, m_clock),
+    : QObject(parent), m_deck1(audioSink), m_deck3(audioSink), m_mp1(m_deck1), m_mp2(audioSink),
+      m_mp3(m_deck3), m_spk(audioSink), m_main(m_spk, m_mp1, m_mp2, m_mp3),
+      m_sequencer(m_main, m_mp1, m_spk, m_main, m_clock),
       m_transport(m_main, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
 {
     connect(m_main.cmdPlay, &QPushButton::clicked, this, &VandrelApp::play);
@@ -19,7 +21,9 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     connect(m_main.cmdStop, &QPushButton::clicked, this, &VandrelApp::stop);
     connect(m_main.cmdPrev, &QPushButton::clicked, this, &VandrelApp::previous);
     connect(m_main.cmdNext, &QPushButton::clicked, this, &VandrelApp::next);
-    connect(&m_mp1, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
+    for (MediaPlayer* deck : {&m_deck1, &m_deck3, &m_mp2})
+        connect(deck, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
+    m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
     connect(&m_main, &frmMain::setupWindowCreated, this, &VandrelApp::attachSetup);
     m_sequencer.setTrackObserver([this] { changed(); });
 }
@@ -45,6 +49,9 @@ void VandrelApp::attachSetup(frmSetup* setup)
     if (!setup || m_drop)
         return;
     m_sequencer.attach(*setup, *setup);
+    connect(setup->cmdTestVoice, &QPushButton::clicked, this, [this, setup] {
+        VoiceTest::toggle(m_spk, VoiceTest::phrase(*setup, *setup, !m_main.DisableID3));
+    });
     connect(setup, &frmSetup::lstPLDoubleClicked, this, [this] {
         m_transport.PlaySelected();
         changed();

@@ -8,6 +8,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QLatin1StringView extinf("#EXTINF:");
+// Before an entry that plays without its announcement; other players skip it as a comment.
+constexpr QLatin1StringView noAnnounceMark("#VANDREL:noannounce");
 
 bool isBlank(QStringView line)
 {
@@ -39,18 +41,22 @@ ReadResult read(const QByteArray& bytes)
 {
     const QStringList lines = TextCodec::decodeLines(bytes);
     ReadResult result;
-    auto append = [&result](QString name, QString path) {
+    bool marked = false;
+    auto append = [&result, &marked](QString name, QString path) {
         if (result.entries.size() < maxEntries)
-            result.entries.append({std::move(name), std::move(path)});
+            result.entries.append({std::move(name), std::move(path), marked});
         else
             ++result.dropped;
+        marked = false;
     };
 
     const qsizetype n = lines.size();
     qsizetype k = 0;
     while (k < n) {
         const QString& line = lines.at(k++);
-        if (isExtinf(line)) {
+        if (line.trimmed().compare(noAnnounceMark, Qt::CaseInsensitive) == 0) {
+            marked = true;
+        } else if (isExtinf(line)) {
             // A later #EXTINF line replaces this one before a path is seen.
             qsizetype next = k;
             while (next < n && isDirective(lines.at(next)) && !isExtinf(lines.at(next)))
@@ -77,6 +83,8 @@ QByteArray write(const QList<PlaylistEntry>& entries)
     lines.reserve(1 + 2 * entries.size());
     lines.append(u"#EXTM3U"_s);
     for (const PlaylistEntry& e : entries) {
+        if (e.noAnnounce)
+            lines.append(noAnnounceMark);
         lines.append(u"#EXTINF:-1,"_s + e.name);
         lines.append(e.path);
     }

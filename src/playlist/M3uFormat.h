@@ -11,7 +11,8 @@
 // included, and skips comments and directives (lines beginning with "#", the header among
 // them) and blank lines. An #EXTINF record is the #EXTINF line and the path on the next line
 // that is no directive; its display name is the text behind the first comma of the #EXTINF
-// line, verbatim. Where a file gives no display name, friendly() of the path is used.
+// line, verbatim. Where a file gives no display name, friendly() of the path is used. The line
+// "#VANDREL:noannounce" marks the entry that follows it as not announced.
 namespace M3uFormat {
 
 struct ReadResult
@@ -24,7 +25,8 @@ struct ReadResult
 
 ReadResult read(const QByteArray& bytes);
 
-// "#EXTM3U", then "#EXTINF:-1," + name and the path for every entry; CR LF after each line.
+// "#EXTM3U", then "#EXTINF:-1," + name and the path for every entry, the mark line before a
+// marked one; CR LF after each line.
 QByteArray write(const QList<PlaylistEntry>& entries);
 
 } // namespace M3uFormat

@@ -2,6 +2,8 @@
 
 #include "playlist/IPlaylistFileTarget.h"
 
+#include <QStringList>
+
 // The six value fields of the settings window, by their texts.
 enum class ValueField
 {
@@ -14,10 +16,14 @@ enum class ValueField
 };
 
 // What the setup file commands read and change in the settings window: the playlist and Pfad
-// as for the playlist files, and the value fields.
+// as for the playlist files, the value fields, the crossfade toggle and the jingles.
 class ISetupFileTarget : public IPlaylistFileTarget
 {
 public:
     virtual QString valueText(ValueField field) const = 0;
     virtual void setValueText(ValueField field, const QString& text) = 0;
+    virtual bool crossfadeOn() const = 0;
+    virtual void setCrossfadeOn(bool on) = 0;
+    virtual QStringList jingleList() const = 0;
+    virtual void setJingleList(const QStringList& paths) = 0;
 };

@@ -65,8 +65,11 @@ bool SetupFileCommands::saveSetup()
     SetupFormat::Values values;
     const QList<PlaylistEntry> entries = m_target.entries();
     values.paths.reserve(entries.size());
-    for (const PlaylistEntry& e : entries)
-        values.paths.append(e.path);
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        values.paths.append(entries[k].path);
+        if (entries[k].noAnnounce)
+            values.noAnnounce.append(static_cast<int>(k));
+    }
     values.cross = m_target.valueText(ValueField::Cross);
     values.jingle = m_target.valueText(ValueField::Jingle);
     values.fadeUp = m_target.valueText(ValueField::FadeUp);
@@ -74,6 +77,8 @@ bool SetupFileCommands::saveSetup()
     values.browsePath = m_target.browseFolder();
     values.text1 = m_target.valueText(ValueField::Text1);
     values.text2 = m_target.valueText(ValueField::Text2);
+    values.crossfade = m_target.crossfadeOn();
+    values.jingles = m_target.jingleList();
 
     const SetupFormat::WriteResult written = SetupFormat::write(values);
     if (!written.badField.isEmpty()) {
@@ -134,7 +139,11 @@ bool SetupFileCommands::loadSetup()
     entries.reserve(d.paths.size());
     for (const QString& path : d.paths)
         entries.append({friendly(path), path});
+    for (const int k : d.noAnnounce)
+        entries[k].noAnnounce = true;
     m_target.replaceEntries(entries);
+    m_target.setCrossfadeOn(d.crossfade);
+    m_target.setJingleList(d.jingles);
     setIfGiven(m_target, ValueField::Cross, d.cross);
     setIfGiven(m_target, ValueField::Jingle, d.jingle);
     setIfGiven(m_target, ValueField::FadeUp, d.fadeUp);

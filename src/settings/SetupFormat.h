@@ -6,9 +6,11 @@
 
 #include <optional>
 
-// Reading and writing setup files (.VDL), as bytes. Every line is found by its position and
-// every value is the rest of its line from a fixed character on; no key is compared. Format 2
-// is written; formats 1 and 2 are read.
+// Reading and writing setup files (.VDL), as bytes. Every line of the format is found by its
+// position and every value is the rest of its line from a fixed character on; no key is
+// compared. Format 2 is written; formats 1 and 2 are read. After the format's last line come
+// "Key=value" lines of later additions, found by their keys; unknown keys are skipped, so
+// readers that stop at the format's last line read every value right.
 namespace SetupFormat {
 
 inline constexpr int formatVersion = 2;
@@ -26,6 +28,10 @@ struct Values
     QString browsePath; // Pfad
     QString text1;      // txt1
     QString text2;      // txt2
+    // Written after the format's last line, each only when it is not the default.
+    bool crossfade = false;  // chkCross
+    QStringList jingles{};   // the jingles' paths
+    QList<int> noAnnounce{}; // positions of the entries marked "not announced", ascending
 };
 
 // What a file sets. A value that the file lacks, that is too short to reach its first
@@ -40,6 +46,10 @@ struct Loaded
     std::optional<QString> browsePath; // format 2 only
     std::optional<QString> text1;
     std::optional<QString> text2;
+    // Defaults where the file has no such lines.
+    bool crossfade = false;
+    QStringList jingles{};
+    QList<int> noAnnounce{}; // within the playlist, ascending, each once
 };
 
 enum class ReadError

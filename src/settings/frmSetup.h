@@ -17,10 +17,14 @@
 class IFileDialogs;
 class IMessages;
 class IPlayerWindow;
+class JingleList;
+class QAction;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QUrl;
 
@@ -57,6 +61,8 @@ public:
     int appendEntries(const QList<PlaylistEntry>& entries);
     void Remove();
     void ClearList();
+    // The "not announced" mark of entry k, shown before its display name.
+    void setAnnounced(int k, bool on);
 
     // The address the web-site label opens.
     static QString webAddress();
@@ -65,6 +71,7 @@ public:
     int count() const override;
     QString path(int k) const override;
     QString name(int k) const override;
+    bool announced(int k) const override;
     void select(int k) override;
     int selected() const override;
 
@@ -74,6 +81,10 @@ public:
     QString phrase1() const override;
     QString phrase2() const override;
     QString browseFolder() const override;
+    QString crossText() const override;
+    QString jingleText() const override;
+    bool crossfade() const override;
+    QStringList jinglePaths() const override;
 
     // ISetupFileTarget, for the playlist and setup file commands.
     QList<PlaylistEntry> entries() const override;
@@ -81,6 +92,10 @@ public:
     void setBrowseFolder(const QString& folder) override;
     QString valueText(ValueField field) const override;
     void setValueText(ValueField field, const QString& text) override;
+    bool crossfadeOn() const override;
+    void setCrossfadeOn(bool on) override;
+    QStringList jingleList() const override;
+    void setJingleList(const QStringList& paths) override;
 
     // Stand-ins for the message boxes, the file dialogs and the desktop's URL handler; the
     // window uses real ones until these are set. The objects must outlive the window.
@@ -96,11 +111,15 @@ public:
     QPushButton* cmdCL = nullptr;
     QPushButton* cmdOpenPL = nullptr;
     QPushButton* cmdSavePL = nullptr;
+    // The playlist's context menu with its "not announced" toggle for the selected entry.
+    QMenu* mnuPL = nullptr;
+    QAction* mnuNotAnnounced = nullptr;
 
     QGroupBox* fraTimes = nullptr;
     QLabel* Label3 = nullptr;
     QPushButton* cmdCrossDef = nullptr;
     QLineEdit* txtCross = nullptr;
+    QCheckBox* chkCross = nullptr;
     QLabel* Label4 = nullptr;
     QPushButton* cmdStartNextDef = nullptr;
     QLineEdit* txtJingle = nullptr;
@@ -123,6 +142,7 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* txt2 = nullptr;
     QLabel* Label2 = nullptr;
+    QPushButton* cmdTestVoice = nullptr;
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -154,6 +174,8 @@ private:
     void setBorderStyle(int style);
     void setOuterSize(int width, int height);
     void add();
+    void addJingles();
+    void showPlaylistMenu(const QPoint& at);
     void openWebSite();
     void resetLinkColours();
 
@@ -168,4 +190,5 @@ private:
     IMessages* m_messages;
     IFileDialogs* m_dialogs;
     std::function<bool(const QUrl&)> m_openUrl;
+    std::unique_ptr<JingleList> m_jingles;
 };

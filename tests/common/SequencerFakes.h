@@ -4,6 +4,7 @@
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -14,6 +15,7 @@ public:
     int count() const override { return static_cast<int>(paths.size()); }
     QString path(int k) const override { return paths.value(k); }
     QString name(int k) const override { return names.value(k); }
+    bool announced(int k) const override { return !unannounced.contains(k); }
     void select(int k) override
     {
         if (k >= 0 && k < count())
@@ -34,6 +36,7 @@ public:
 
     QStringList names;
     QStringList paths;
+    QSet<int> unannounced;
     int selection = -1;
 };
 
@@ -45,11 +48,19 @@ public:
     QString phrase1() const override { return txt1; }
     QString phrase2() const override { return txt2; }
     QString browseFolder() const override { return {}; }
+    QString crossText() const override { return cross; }
+    QString jingleText() const override { return startNext; }
+    bool crossfade() const override { return crossOn; }
+    QStringList jinglePaths() const override { return jingles; }
 
     QString gain = u"13"_qs;
     QString fadeUp = u"1"_qs;
     QString txt1 = u"Und jetzt kommt"_qs;
     QString txt2 = u"mit dem super Titel"_qs;
+    QString cross = u"3"_qs;
+    QString startNext = u"3"_qs;
+    bool crossOn = false;
+    QStringList jingles;
 };
 
 class FakeDisplay : public IDisplay

@@ -19,6 +19,8 @@ public:
     QList<PlaylistEntry> list;
     QString pfad;
     std::map<ValueField, QString> values;
+    bool crossfade = false;
+    QStringList jingles;
 
     QList<PlaylistEntry> entries() const override { return list; }
     void replaceEntries(const QList<PlaylistEntry>& e) override { list = e; }
@@ -26,15 +28,21 @@ public:
     void setBrowseFolder(const QString& folder) override { pfad = folder; }
     QString valueText(ValueField f) const override { return values.at(f); }
     void setValueText(ValueField f, const QString& text) override { values[f] = text; }
+    bool crossfadeOn() const override { return crossfade; }
+    void setCrossfadeOn(bool on) override { crossfade = on; }
+    QStringList jingleList() const override { return jingles; }
+    void setJingleList(const QStringList& paths) override { jingles = paths; }
 
     // The whole state as text, for one comparison.
     QStringList state() const
     {
         QStringList out{u"pfad=" + pfad};
         for (const PlaylistEntry& e : list)
-            out.append(u"entry=" + e.name + u'|' + e.path);
+            out.append(u"entry=" + e.name + u'|' + e.path + (e.noAnnounce ? u"|quiet"_s : u""_s));
         for (const auto& [field, text] : values)
             out.append(u"value%1=%2"_s.arg(int(field)).arg(text));
+        out.append(u"crossfade=%1"_s.arg(crossfade));
+        out.append(u"jingles=" + jingles.join(u'|'));
         return out;
     }
 };
