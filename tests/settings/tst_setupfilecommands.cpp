@@ -64,7 +64,9 @@ class TestSetupFileCommands : public QObject
     static FakeSetupTarget sample()
     {
         FakeSetupTarget t;
-        t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s}};
+        t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s, true}};
+        t.crossfade = true;
+        t.jingles = {u"/j/Jingle.wav"_s, u"rel.mp3"_s};
         t.pfad = u"/pfad/"_s;
         t.values = {{ValueField::Cross, u"3"_s},         {ValueField::Jingle, u"3"_s},
                     {ValueField::FadeUp, u"2.5"_s},      {ValueField::Gain, u"13"_s},
@@ -123,6 +125,7 @@ private Q_SLOTS:
         m_target = {};
         m_target.list = {{u"a"_s, u"b"_s}};
         m_target.values = {{ValueField::Cross, u"0"_s}};
+        m_target.jingles = {u"/j/old.wav"_s};
         QVERIFY(load());
         QCOMPARE(m_target.state(), expected.state());
         QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
@@ -234,6 +237,9 @@ private Q_SLOTS:
                  (QList<PlaylistEntry>{{friendly(u"/m/One.mp3"_s), u"/m/One.mp3"_s}}));
         QCOMPARE(m_target.values[ValueField::Gain], u"10"_s);
         QCOMPARE(m_target.values[ValueField::Text2], u"b"_s);
+        // Without the show's lines: no jingles, no crossfade, every entry announced.
+        QVERIFY(!m_target.crossfade);
+        QVERIFY(m_target.jingles.isEmpty());
     }
 
     void browseFolderThatCannotBeEnteredIsKept()
