@@ -160,13 +160,14 @@ void frmSetup::buildControls()
     cmdCrossDef = button(fraTimes, u"def."_s, twipsRect(120, 600, 495, 255));
     txtCross = field(fraTimes, u"3"_s, twipsRect(720, 600, 855, 285));
     Label4 = label(fraTimes, u"start next after jingle running for... (sec):"_s,
-                   twipsRect(120, 1080, 1575, 495));
-    cmdStartNextDef = button(fraTimes, u"def."_s, twipsRect(120, 1560, 495, 255));
-    txtJingle = field(fraTimes, u"3"_s, twipsRect(720, 1560, 855, 285));
+                   twipsRect(120, 1140, 1575, 495));
+    cmdStartNextDef = button(fraTimes, u"def."_s, twipsRect(120, 1620, 495, 255));
+    txtJingle = field(fraTimes, u"3"_s, twipsRect(720, 1620, 855, 285));
     for (QPushButton* def : {cmdCrossDef, cmdStartNextDef})
         def->setToolTip(u"Sets the value to its default."_s);
+    // Under the crossfade time; the jingle's row makes room for it.
     chkCross = new QCheckBox(u"crossfade"_s, fraTimes);
-    chkCross->setGeometry(twipsRect(120, 885, 1575, 195));
+    chkCross->setGeometry(twipsRect(120, 885, 1575, 240));
     chkCross->setToolTip(u"Lets each track fade out while the next one starts."_s);
     Label5 = label(fraTimes, u"fade up time (sec):"_s, twipsRect(120, 1920, 1455, 255));
     cmdDefFadeUpTime = button(fraTimes, u"def."_s, twipsRect(120, 2160, 495, 255));

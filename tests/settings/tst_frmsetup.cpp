@@ -169,13 +169,13 @@ void TestFrmSetup::controls_data()
     row("cmdCrossDef", s.cmdCrossDef, u"def."_s, tw(120, 600, 495, 255),
         u"Sets the value to its default."_s, true);
     row("txtCross", s.txtCross, u"3"_s, tw(720, 600, 855, 285), {}, true);
-    row("chkCross", s.chkCross, u"crossfade"_s, tw(120, 885, 1575, 195),
+    row("chkCross", s.chkCross, u"crossfade"_s, tw(120, 885, 1575, 240),
         u"Lets each track fade out while the next one starts."_s, true);
     row("Label4", s.Label4, u"start next after jingle running for... (sec):"_s,
-        tw(120, 1080, 1575, 495), {}, true);
-    row("cmdStartNextDef", s.cmdStartNextDef, u"def."_s, tw(120, 1560, 495, 255),
+        tw(120, 1140, 1575, 495), {}, true);
+    row("cmdStartNextDef", s.cmdStartNextDef, u"def."_s, tw(120, 1620, 495, 255),
         u"Sets the value to its default."_s, true);
-    row("txtJingle", s.txtJingle, u"3"_s, tw(720, 1560, 855, 285), {}, true);
+    row("txtJingle", s.txtJingle, u"3"_s, tw(720, 1620, 855, 285), {}, true);
     row("Label5", s.Label5, u"fade up time (sec):"_s, tw(120, 1920, 1455, 255), {}, true);
     row("cmdDefFadeUpTime", s.cmdDefFadeUpTime, u"def."_s, tw(120, 2160, 495, 255),
         u"Sets the value to its default."_s, true);
@@ -224,6 +224,11 @@ void TestFrmSetup::controls()
     QCOMPARE(widget->geometry(), place);
     QCOMPARE(widget->toolTip(), tip);
     QCOMPARE(widget->isEnabled(), enabled);
+    // A check box shows its whole caption.
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+        QVERIFY(box->fontMetrics().height() <= box->height());
+        QVERIFY(box->sizeHint().width() <= box->width());
+    }
     // A label shows its whole text inside its place, whatever face stands in for the named one.
     if (const auto* l = qobject_cast<const QLabel*>(widget)) {
         const QRect needed = l->fontMetrics().boundingRect(
