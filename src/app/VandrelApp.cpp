@@ -76,7 +76,7 @@ void VandrelApp::pause()
 
 void VandrelApp::playPause()
 {
-    if (m_mp1.PlayState() == IMediaPlayer::Playing)
+    if (playState() == IMediaPlayer::Playing)
         pause();
     else
         play();
@@ -102,7 +102,9 @@ void VandrelApp::previous()
 
 int VandrelApp::playState() const
 {
-    return m_mp1.PlayState();
+    // Between two tracks the jingle is what plays.
+    const int state = m_mp1.PlayState();
+    return state == IMediaPlayer::Stopped ? m_mp2.PlayState() : state;
 }
 
 IPlaybackControl::Track VandrelApp::currentTrack() const

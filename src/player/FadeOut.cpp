@@ -36,12 +36,15 @@ void FadeOut::step(unsigned generation)
 {
     if (generation != m_generation || !m_player)
         return;
-    const double left = m_player->Duration() - m_player->CurrentPosition();
-    if (m_player->PlayState() == IMediaPlayer::Stopped || left <= 0) {
+    const double duration = m_player->Duration();
+    const double left = duration - m_player->CurrentPosition();
+    if (m_player->PlayState() == IMediaPlayer::Stopped || (duration > 0 && left <= 0)) {
         cut();
         return;
     }
-    m_player->setVolume(ShowTiming::fadeOutVolume(left, m_overlap));
+    // A length the player cannot tell for a moment keeps the level where it was.
+    if (duration > 0)
+        m_player->setVolume(ShowTiming::fadeOutVolume(left, m_overlap));
     m_clock.after(stepTime, [this, alive = std::weak_ptr<int>(m_alive), generation] {
         if (!alive.expired())
             step(generation);
