@@ -1,14 +1,14 @@
 // CPU while a crossfade runs: the ending track fading out, the next one ducked under its
 // announcement, and the voice speaking, all at once, in the real program (VandrelApp on the
 // desktop's default output). Beside it, gst-launch-1.0 playbin plays one of the same files
-// for the same number of seconds, measured once it is already playing. Run it inside
+// over the same seconds, measured once it is already playing. Run it inside
 // tests/e2e/desktop-session (bench/show/run does), so both play into the same null sink.
 //
 //   bench_crossfade [ROUNDS]
 //
 // Prints, per round, the seconds measured and the CPU share of both programs, then the median
 // ratio Vandrel / gst-launch as "ratio=". CPU is utime + stime of all threads from /proc, in
-// clock ticks of 10 ms; each window lasts the announcement, about six seconds.
+// clock ticks of 10 ms; each window lasts the announcement, about fifteen seconds.
 
 #include "TestMedia.h"
 #include "app/VandrelApp.h"
@@ -73,52 +73,53 @@ struct Share
     double percent() const { return seconds > 0 ? 100 * cpu / seconds : 0; }
 };
 
-// The crossfade from the first file into the second, measured while the voice speaks.
-Share vandrel(VandrelApp& app, const QString& first, const QString& second)
+struct Round
 {
-    frmSetup* setup = app.setupWindow();
-    setup->replaceEntries({{u"A - First"_s, first}, {u"B - Second"_s, second}});
-    setup->setCrossfadeOn(true);
-    setup->txtCross->setText(u"10"_s);
-    setup->txt1->setText(u"Und jetzt kommt, nach einer kleinen Pause und mit den besten "
-                         "Grüßen an alle, die zuhören,"_s);
-    app.window().i = -1;
-    app.play();
-    Share share;
-    if (!waitUntil([&] { return app.window().i == 1; }, 60000))
-        return share;
-    idle(200);
-    const QString self = QString::number(getpid());
-    const double cpu0 = cpuSeconds(self);
-    QElapsedTimer wall;
-    wall.start();
-    waitUntil([&] { return app.window().spk.Status() == 0; }, 9000);
-    share.seconds = wall.elapsed() / 1000.0;
-    share.cpu = cpuSeconds(self) - cpu0;
-    app.stop();
-    return share;
-}
+    Share vandrel;
+    Share gst;
+};
 
-Share gstLaunch(const QString& file, double seconds)
+// gst-launch plays the long file from before Vandrel's Play on, so it is well past its start
+// when the crossfade from the first file into the second begins; both are measured from then
+// until the voice has fallen silent.
+Round round(VandrelApp& app, const QString& first, const QString& second, const QString& gstFile)
 {
+    Round r;
     QProcess gst;
     gst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     gst.start(u"gst-launch-1.0"_s,
-              {u"-q"_s, u"playbin"_s, u"uri="_s + QUrl::fromLocalFile(file).toString()});
-    Share share;
+              {u"-q"_s, u"playbin"_s, u"uri="_s + QUrl::fromLocalFile(gstFile).toString()});
     if (!gst.waitForStarted())
-        return share;
-    idle(1500);
-    const QString pid = QString::number(gst.processId());
-    const double cpu0 = cpuSeconds(pid);
-    QElapsedTimer wall;
-    wall.start();
-    idle(static_cast<int>(seconds * 1000));
-    share.seconds = wall.elapsed() / 1000.0;
-    share.cpu = cpuSeconds(pid) - cpu0;
+        return r;
+    const QString gstPid = QString::number(gst.processId());
+    const QString self = QString::number(getpid());
+
+    frmSetup* setup = app.setupWindow();
+    setup->replaceEntries({{u"A - First"_s, first}, {u"B - Second"_s, second}});
+    setup->setCrossfadeOn(true);
+    setup->txtCross->setText(u"25"_s);
+    setup->txt1->setText(u"Und jetzt kommt, nach einer kleinen Pause und mit den besten Grüßen "
+                         "an alle, die heute Abend zuhören, ganz besonders an die Nachtschicht "
+                         "im Krankenhaus und an alle Fernfahrer auf der Autobahn,"_s);
+    setup->txt2->setText(u"mit dem super Titel, den sich so viele von euch gewünscht haben, "
+                         "und der jetzt endlich läuft, nämlich"_s);
+    app.window().i = -1;
+    app.play();
+    if (waitUntil([&] { return app.window().i == 1; }, 90000)) {
+        idle(200);
+        const double v0 = cpuSeconds(self);
+        const double g0 = cpuSeconds(gstPid);
+        QElapsedTimer wall;
+        wall.start();
+        waitUntil([&] { return app.window().spk.Status() == 0; }, 24000);
+        const double seconds = wall.elapsed() / 1000.0;
+        r.vandrel = {seconds, cpuSeconds(self) - v0};
+        r.gst = {seconds, cpuSeconds(gstPid) - g0};
+    }
+    app.stop();
     gst.kill();
     gst.waitForFinished();
-    return share;
+    return r;
 }
 
 } // namespace
@@ -128,9 +129,10 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir dir;
-    const QString first = TestMedia::tone(dir.path(), u"first.mp3"_s, 40, {}, {}, 440);
-    const QString second = TestMedia::tone(dir.path(), u"second.mp3"_s, 40, {}, {}, 660);
-    if (first.isEmpty() || second.isEmpty()) {
+    const QString first = TestMedia::tone(dir.path(), u"first.mp3"_s, 60, {}, {}, 440);
+    const QString second = TestMedia::tone(dir.path(), u"second.mp3"_s, 60, {}, {}, 660);
+    const QString gstFile = TestMedia::tone(dir.path(), u"long.mp3"_s, 120, {}, {}, 440);
+    if (first.isEmpty() || second.isEmpty() || gstFile.isEmpty()) {
         std::fprintf(stderr, "bench_crossfade: cannot make the MP3 files (sox, lame)\n");
         return 2;
     }
@@ -138,17 +140,16 @@ int main(int argc, char** argv)
     VandrelApp app;
     app.start();
     std::vector<double> ratios;
-    for (int round = 1; round <= rounds; ++round) {
-        const Share v = vandrel(app, first, second);
-        if (v.seconds <= 0) {
+    for (int n = 1; n <= rounds; ++n) {
+        const Round r = round(app, first, second, gstFile);
+        if (r.vandrel.seconds <= 0 || r.gst.cpu < 0) {
             std::fprintf(stderr, "bench_crossfade: the crossfade did not begin\n");
             return 1;
         }
-        const Share g = gstLaunch(first, v.seconds);
-        const double ratio = g.cpu > 0 ? v.cpu / v.seconds / (g.cpu / g.seconds) : 0;
+        const double ratio = r.gst.cpu > 0 ? r.vandrel.cpu / r.gst.cpu : 0;
         std::printf("round=%d seconds=%.2f vandrel_cpu_percent=%.2f gst_cpu_percent=%.2f "
                     "ratio=%.2f\n",
-                    round, v.seconds, v.percent(), g.percent(), ratio);
+                    n, r.vandrel.seconds, r.vandrel.percent(), r.gst.percent(), ratio);
         std::fflush(stdout);
         ratios.push_back(ratio);
     }

@@ -7,7 +7,7 @@
 #include <utility>
 
 namespace {
-constexpr double stepTime = 0.04;
+constexpr double stepTime = 0.1;
 }
 
 FadeOut::FadeOut(IClock& clock) : m_clock(clock) {}

@@ -7,9 +7,9 @@ class IMediaPlayer;
 
 // The fade-out of a crossfade: the ending track, on a player of its own, falls linearly to
 // silence at its end while the sequence goes on with the next one. Its level follows the
-// track's position, so a paused track holds its level. It steps on clock timers, a few dozen
-// times a second, only while it runs; at the end, or once the player has stopped, it stops
-// the player and ends.
+// track's position, so a paused track holds its level. It steps on clock timers ten times a
+// second (the media player smooths each step), only while it runs; at the end, or once the player
+// has stopped, it stops the player and ends.
 class FadeOut
 {
 public:

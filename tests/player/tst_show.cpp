@@ -229,9 +229,12 @@ private Q_SLOTS:
         QCOMPARE(&r.mp1.player(), &r.deckB);
         QCOMPARE(r.deckB.volume, -1300L);
 
-        // Linear in amplitude: half way through the overlap the level is down by 6 dB.
+        // Its level follows what is left of it, a step at least every tenth of a second.
         r.clock.advance(overlap / 2);
-        QVERIFY2(qAbs(r.deckA.volume + 602) < 30, qPrintable(QString::number(r.deckA.volume)));
+        const auto [t, level] = r.deckA.levels.last();
+        QVERIFY(r.clock.t - t <= 0.1 + 1e-9);
+        QCOMPARE(level, ShowTiming::fadeOutVolume(length - (t - start), overlap));
+        QVERIFY(level < -400 && level > -800);
         r.clock.advance(overlap / 2 + 0.1);
         QCOMPARE(r.deckA.PlayState(), int(IMediaPlayer::Stopped));
         QCOMPARE(r.deckA.timeline.last().second, u"Stop"_qs);
