@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                      d.gain.value_or(u"13"_s),
                                      d.browsePath.value_or(QString()),
                                      d.text1.value_or(QString()),
-                                     d.text2.value_or(QString())};
+                                     d.text2.value_or(QString()),
+                                     d.crossfade,
+                                     d.jingles,
+                                     d.noAnnounce};
     const SetupFormat::WriteResult written = SetupFormat::write(values);
     check(written.badField.isEmpty(), "values read back are writable");
     const SetupFormat::ReadResult second = SetupFormat::read(written.bytes);
@@ -33,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "numeric values");
     check(e.browsePath == values.browsePath, "browse folder");
     check(e.text1 == values.text1 && e.text2 == values.text2, "phrases");
+    check(e.crossfade == values.crossfade && e.jingles == values.jingles &&
+              e.noAnnounce == values.noAnnounce,
+          "the show's lines");
     check(SetupFormat::write(values).bytes == written.bytes, "writing is stable");
     return 0;
 }
