@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                      d.browsePath.value_or(QString()),
                                      d.text1.value_or(QString()),
                                      d.text2.value_or(QString()),
-                                     d.voice.value_or(QString())};
+                                     d.voice.value_or(QString()),
+                                     d.crossfade,
+                                     d.jingles,
+                                     d.noAnnounce};
     const SetupFormat::WriteResult written = SetupFormat::write(values);
     check(written.badField.isEmpty(), "values read back are writable");
     const SetupFormat::ReadResult second = SetupFormat::read(written.bytes);
@@ -38,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString defaultVoice = VoiceList::defaultLanguage;
     check(e.voice.value_or(defaultVoice) == (values.voice.isEmpty() ? defaultVoice : values.voice),
           "voice");
+    check(e.crossfade == values.crossfade && e.jingles == values.jingles &&
+              e.noAnnounce == values.noAnnounce,
+          "the show's lines");
     check(SetupFormat::write(values).bytes == written.bytes, "writing is stable");
     return 0;
 }

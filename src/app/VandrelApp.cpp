@@ -3,6 +3,7 @@
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
 #include "player/Announcement.h"
+#include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
 #include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
@@ -27,8 +28,9 @@ qint64 microseconds(double seconds)
 } // namespace
 
 VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
-    : QObject(parent), m_mp1(audioSink), m_mp2(audioSink), m_mp3(audioSink), m_spk(audioSink),
-      m_main(m_spk, m_mp1, m_mp2, m_mp3), m_sequencer(m_main, m_mp1, m_spk, m_main, m_clock),
+    : QObject(parent), m_deck1(audioSink), m_deck3(audioSink), m_mp1(m_deck1), m_mp2(audioSink),
+      m_mp3(m_deck3), m_spk(audioSink), m_main(m_spk, m_mp1, m_mp2, m_mp3),
+      m_sequencer(m_main, m_mp1, m_spk, m_main, m_clock),
       m_transport(m_main, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
 {
     connect(m_main.cmdPlay, &QPushButton::clicked, this, &VandrelApp::play);
@@ -36,10 +38,13 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     connect(m_main.cmdStop, &QPushButton::clicked, this, &VandrelApp::stop);
     connect(m_main.cmdPrev, &QPushButton::clicked, this, &VandrelApp::previous);
     connect(m_main.cmdNext, &QPushButton::clicked, this, &VandrelApp::next);
-    connect(&m_mp1, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
+    for (MediaPlayer* deck : {&m_deck1, &m_deck3, &m_mp2})
+        connect(deck, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
+    m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
     connect(&m_main, &frmMain::setupWindowCreated, this, &VandrelApp::attachSetup);
     // A track that ends on its own is told at once, not when the sequence next looks.
-    connect(&m_mp1, &MediaPlayer::ended, this, &VandrelApp::changed);
+    for (MediaPlayer* deck : {&m_deck1, &m_deck3})
+        connect(deck, &MediaPlayer::ended, this, &VandrelApp::changed);
     connect(&m_main, &frmMain::positionBarSeeked, this, [this] {
         if (m_mpris)
             m_mpris->seeked();
@@ -71,6 +76,9 @@ void VandrelApp::attachSetup(frmSetup* setup)
     if (!setup || m_drop)
         return;
     m_sequencer.attach(*setup, *setup);
+    connect(setup->cmdTestVoice, &QPushButton::clicked, this, [this, setup] {
+        VoiceTest::toggle(m_spk, VoiceTest::phrase(*setup, *setup, !m_main.DisableID3));
+    });
     connect(setup, &frmSetup::lstPLDoubleClicked, this, [this] {
         m_transport.PlaySelected();
         changed();
@@ -101,7 +109,7 @@ void VandrelApp::pause()
 
 void VandrelApp::playPause()
 {
-    if (m_mp1.PlayState() == IMediaPlayer::Playing)
+    if (playState() == IMediaPlayer::Playing)
         pause();
     else
         play();
@@ -127,7 +135,14 @@ void VandrelApp::previous()
 
 int VandrelApp::playState() const
 {
-    return m_mp1.PlayState();
+    // Between two tracks the jingle is what plays.
+    const int state = m_mp1.PlayState();
+    return state == IMediaPlayer::Stopped ? m_mp2.PlayState() : state;
+}
+
+const MediaPlayer& VandrelApp::currentDeck() const
+{
+    return &m_mp1.player() == &m_deck1 ? m_deck1 : m_deck3;
 }
 
 IPlaybackControl::Track VandrelApp::currentTrack() const
@@ -141,7 +156,7 @@ IPlaybackControl::Track VandrelApp::currentTrack() const
     const QString path = EntryLocation::resolve(playlist->path(m_main.i), QDir::currentPath());
     return {names.artist,
             names.title,
-            m_mp1.album(),
+            currentDeck().album(),
             path,
             EntryLocation::url(path),
             m_main.i,
@@ -183,7 +198,7 @@ double VandrelApp::volume() const
 void VandrelApp::setVolume(double volume)
 {
     m_volume = volume;
-    for (MediaPlayer* player : {&m_mp1, &m_mp2, &m_mp3})
+    for (MediaPlayer* player : {&m_deck1, &m_deck3, &m_mp2})
         player->setOutputVolume(volume);
     m_spk.setOutputVolume(volume);
     changed();

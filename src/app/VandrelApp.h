@@ -4,6 +4,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
+#include "player/PlayerSlot.h"
 #include "player/Sequencer.h"
 #include "player/Transport.h"
 #include "player/frmMain.h"
@@ -62,11 +63,16 @@ private:
     void attachSetup(frmSetup* setup);
     void changed();
     void tellNotOpened(const QStringList& failures);
+    // The player that mp1 stands for now.
+    const MediaPlayer& currentDeck() const;
 
     QtClock m_clock;
-    MediaPlayer m_mp1;
+    // mp1 and mp3 trade these two at each crossfade.
+    MediaPlayer m_deck1;
+    MediaPlayer m_deck3;
+    PlayerSlot m_mp1;
     MediaPlayer m_mp2;
-    MediaPlayer m_mp3;
+    PlayerSlot m_mp3;
     SpeechCharacter m_spk;
     frmMain m_main;
     Sequencer m_sequencer;

@@ -7,7 +7,9 @@
 #include "player/DisplayLine.h"
 #include "player/FadeUp.h"
 #include "player/IDisplay.h"
+#include "player/PauseGroup.h"
 #include "player/PlayerState.h"
+#include "player/ShowTiming.h"
 #include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
@@ -20,6 +22,8 @@ constexpr double speechPoll = 0.5;
 constexpr double fadeStepTime = 0.1;
 // How often a wait held by a modal window looks again.
 constexpr double heldPoll = 0.05;
+// How often the end of a jingle of unknown length is looked for.
+constexpr double jinglePoll = 0.25;
 } // namespace
 
 struct Sequencer::Wait
@@ -43,7 +47,7 @@ struct Sequencer::LiveCount
 
 Sequencer::Sequencer(PlayerState& state, IMediaPlayer& mp1, ISpeechCharacter& spk,
                      IDisplay& display, IClock& clock)
-    : m_state(state), m_mp1(mp1), m_spk(spk), m_display(display), m_clock(clock)
+    : m_state(state), m_mp1(mp1), m_spk(spk), m_display(display), m_clock(clock), m_fadeOut(clock)
 {}
 
 Sequencer::~Sequencer()
@@ -59,11 +63,19 @@ void Sequencer::attach(IPlaylist& playlist, ISettingsValues& values)
     m_values = &values;
 }
 
+void Sequencer::setShowPlayers(IMediaPlayer& mp2, IMediaPlayer& mp3, std::function<void()> handOver)
+{
+    m_mp2 = &mp2;
+    m_mp3 = &mp3;
+    m_handOver = std::move(handOver);
+}
+
 void Sequencer::Play()
 {
     m_state.stopit = false;
-    if (m_mp1.PlayState() == IMediaPlayer::Paused) {
-        m_mp1.Play();
+    // A paused jingle or fading track counts as a paused show, even while mp1 is stopped.
+    if (PauseGroup::anyPaused({&m_mp1, m_mp2, m_mp3})) {
+        PauseGroup::resume({&m_mp1, m_mp2, m_mp3});
         return;
     }
     if (!m_playlist || m_playlist->count() == 0)
@@ -78,6 +90,10 @@ void Sequencer::start()
         m_parked.destroy();
         m_parked = {};
     }
+    // A new start cuts what the old sequence left playing under it.
+    m_fadeOut.cut();
+    if (jinglePlaying())
+        m_mp2->Stop();
     m_display.sequenceStarted();
     run();
 }
@@ -110,41 +126,88 @@ SequenceTask Sequencer::run()
             if (generation != m_generation)
                 co_return;
         }
-        AnnounceTrack(s, m_mp1, m_spk, *m_playlist, *m_values);
+        const bool announce = m_playlist->announced(s.i);
+        if (announce)
+            AnnounceTrack(s, m_mp1, m_spk, *m_playlist, *m_values);
         // After a failed open nothing is there to play: one message per bad track is enough.
         if (opened && !m_mp1.Play()) {
             m_display.showFileError(path);
             if (generation != m_generation)
                 co_return;
         }
-        m_mp1.setVolume(FadeUp::loweredVolume(gain()));
+        setLevel(announce ? FadeUp::loweredVolume(gain()) : 0);
         trackChanged();
 
-        do {
-            s.c = 1;
-            refresh();
-            co_await Wait{*this, speechPoll};
-        } while (m_spk.Status() != 0);
+        if (announce) {
+            do {
+                s.c = 1;
+                refresh();
+                co_await Wait{*this, speechPoll};
+            } while (m_spk.Status() != 0);
 
-        const double first = FadeUp::start(gain());
-        const double step = FadeUp::step(fadeUpTime());
-        for (int k = 0; first + k * step <= 0; ++k) {
-            s.c = 1;
-            refresh();
-            co_await Wait{*this, fadeStepTime};
-            m_mp1.setVolume(std::lrint(first + k * step));
+            const double first = FadeUp::start(gain());
+            const double step = FadeUp::step(fadeUpTime());
+            for (int k = 0; first + k * step <= 0; ++k) {
+                s.c = 1;
+                refresh();
+                co_await Wait{*this, fadeStepTime};
+                setLevel(std::lrint(first + k * step));
+            }
         }
 
+        bool crossing = false;
+        double overlap = 0;
         do {
             s.c = 0;
             do {
                 scrollStep();
-                co_await Wait{*this, s.RefTime};
-            } while (s.c < s.TextToShow.size());
-        } while (m_mp1.PlayState() != IMediaPlayer::Stopped);
+                overlap = crossfadeOverlap();
+                if (overlap <= 0) {
+                    co_await Wait{*this, s.RefTime};
+                    continue;
+                }
+                // The step ends early when the crossfade is due within it.
+                const double stepEnd = m_clock.now() + s.RefTime;
+                for (;;) {
+                    const double until = ShowTiming::untilCrossfade(
+                        m_mp1.Duration(), m_mp1.CurrentPosition(), overlap);
+                    crossing = until <= 0;
+                    const double left = stepEnd - m_clock.now();
+                    if (crossing || left <= 0)
+                        break;
+                    co_await Wait{*this, std::min(left, until)};
+                }
+            } while (!crossing && s.c < s.TextToShow.size());
+        } while (!crossing && m_mp1.PlayState() != IMediaPlayer::Stopped);
 
-        if (s.stopit)
+        if (crossing)
+            beginCrossfade(overlap);
+        else if (s.stopit)
             co_return;
+
+        if (jingleFollows()) {
+            const QString jingle = m_jingles.next(m_values->jinglePaths());
+            if (!m_mp2->setFileName(EntryLocation::resolve(jingle, QDir::currentPath()))) {
+                m_display.showFileError(jingle);
+                if (generation != m_generation)
+                    co_return;
+            } else {
+                m_mp2->setVolume(0);
+                m_mp2->Play();
+            }
+            while (m_mp2->PlayState() != IMediaPlayer::Stopped) {
+                const double until = ShowTiming::untilStartNext(
+                    startNextDelay(), m_mp2->CurrentPosition(), m_mp2->Duration());
+                // A paused jingle holds the next track back.
+                const bool paused = m_mp2->PlayState() == IMediaPlayer::Paused;
+                if (until <= 0 && !paused)
+                    break;
+                co_await Wait{*this, paused ? jinglePoll : std::min(until, jinglePoll)};
+            }
+            // Stop while the jingle played ends the show there.
+            if (s.stopit)
+                co_return;
+        }
     }
 }
 
@@ -223,4 +286,44 @@ double Sequencer::gain() const
 double Sequencer::fadeUpTime() const
 {
     return SettingsNumbers::valueOr(m_values->fadeUpText(), SettingsNumbers::defaultFadeUp);
+}
+
+void Sequencer::setLevel(long hundredthsDb)
+{
+    m_mp1.setVolume(hundredthsDb);
+    // The jingle plays out under the next track at that track's level.
+    if (jinglePlaying())
+        m_mp2->setVolume(hundredthsDb);
+}
+
+bool Sequencer::jinglePlaying() const
+{
+    return m_mp2 && m_mp2->PlayState() != IMediaPlayer::Stopped;
+}
+
+bool Sequencer::jingleFollows() const
+{
+    return m_mp2 && m_state.i < m_playlist->count() - 1 && !m_values->jinglePaths().isEmpty();
+}
+
+double Sequencer::startNextDelay() const
+{
+    return SettingsNumbers::valueOr(m_values->jingleText(), ShowTiming::defaultStartNext);
+}
+
+double Sequencer::crossfadeOverlap() const
+{
+    if (!m_mp3 || !m_handOver || !m_values->crossfade() || m_state.i >= m_playlist->count() - 1 ||
+        m_mp1.PlayState() != IMediaPlayer::Playing)
+        return 0;
+    const double set = SettingsNumbers::valueOr(m_values->crossText(), ShowTiming::defaultCross);
+    return ShowTiming::overlap(set, m_mp1.Duration());
+}
+
+void Sequencer::beginCrossfade(double overlap)
+{
+    // An older fade still running would be handed back to mp1: it ends first.
+    m_fadeOut.cut();
+    m_handOver();
+    m_fadeOut.start(*m_mp3, overlap);
 }

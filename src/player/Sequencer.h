@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/FadeOut.h"
+#include "player/JingleCycle.h"
 #include "player/SequenceTask.h"
 
 #include <coroutine>
@@ -23,6 +25,9 @@ struct PlayerState;
 // spins. A start request destroys the parked sequence (it takes no further step) and starts a
 // new one, so sequences never nest. A wait that comes due while a modal window opened after the
 // sequence started is still open waits on until that window has closed.
+//
+// The show's parts are off until they are set: jingles play on mp2 between tracks, and a
+// crossfade hands the ending track over to mp3, which fades it out while mp1 opens the next.
 class Sequencer
 {
 public:
@@ -35,6 +40,9 @@ public:
     // The settings window, which holds the playlist and the values, comes later than the player.
     void attach(IPlaylist& playlist, ISettingsValues& values);
     IPlaylist* playlist() const { return m_playlist; }
+    // The jingle player, the fading player, and how to hand the playing track from mp1 over
+    // to mp3 so that mp1 is free for the next one.
+    void setShowPlayers(IMediaPlayer& mp2, IMediaPlayer& mp3, std::function<void()> handOver);
 
     void Play();
 
@@ -60,6 +68,13 @@ private:
     void showLine();
     double gain() const;
     double fadeUpTime() const;
+    void setLevel(long hundredthsDb);
+    bool jinglePlaying() const;
+    bool jingleFollows() const;
+    double startNextDelay() const;
+    // Seconds the next track overlaps the playing one; 0 when no crossfade is to come.
+    double crossfadeOverlap() const;
+    void beginCrossfade(double overlap);
 
     PlayerState& m_state;
     IMediaPlayer& m_mp1;
@@ -69,6 +84,11 @@ private:
     IPlaylist* m_playlist = nullptr;
     ISettingsValues* m_values = nullptr;
     std::function<void()> m_trackObserver;
+    IMediaPlayer* m_mp2 = nullptr;
+    IMediaPlayer* m_mp3 = nullptr;
+    std::function<void()> m_handOver;
+    JingleCycle m_jingles;
+    FadeOut m_fadeOut;
 
     unsigned m_generation = 0;
     std::coroutine_handle<> m_parked;

@@ -3,6 +3,7 @@
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
 #include "player/IDisplay.h"
+#include "player/PauseGroup.h"
 #include "player/PlayerState.h"
 #include "player/Sequencer.h"
 #include "playlist/IPlaylist.h"
@@ -16,11 +17,8 @@ Transport::Transport(PlayerState& state, Sequencer& sequencer, IMediaPlayer& mp1
 void Transport::Pause()
 {
     m_spk.StopAll();
-    const int playState = m_mp1.PlayState();
-    if (playState == IMediaPlayer::Paused)
-        m_mp1.Play();
-    else if (playState == IMediaPlayer::Playing)
-        m_mp1.Pause();
+    // The jingle and a fading track pause and resume with the track.
+    PauseGroup::toggle({&m_mp1, &m_mp2, &m_mp3});
 }
 
 void Transport::Stop()

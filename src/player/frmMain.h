@@ -58,6 +58,7 @@ public:
     QWidget* playerWidget() override { return this; }
     QRect playerFrame() const override;
     int currentIndex() const override { return i; }
+    void setCurrentIndex(int index) override { i = static_cast<std::int16_t>(index); }
     bool plToggle() const override;
     void setPlToggle(bool on) override;
 

@@ -13,6 +13,8 @@ public:
     // Empty text for a position outside the list.
     virtual QString path(int k) const = 0;
     virtual QString name(int k) const = 0;
+    // False for an entry marked "not announced"; true outside the list.
+    virtual bool announced(int k) const = 0;
     // Selects entry k of lstPL; nothing happens when k is outside the list.
     virtual void select(int k) = 0;
     // Position of the selected entry of lstPL, -1 when none is selected.

@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QLatin1StringView extinf("#EXTINF:");
+// Before an entry that plays without its announcement; other players skip it as a comment.
+constexpr QLatin1StringView noAnnounceMark("#VANDREL:noannounce");
 
 bool isBlank(QStringView line)
 {
@@ -55,7 +57,7 @@ Reader::Result Reader::next(PlaylistEntry& entry)
                 return Result::End;
             // A record that the end of the file cuts short keeps its name and gets no path.
             m_inRecord = false;
-            entry = {m_name.value_or(QString()), QString()};
+            entry = {m_name.value_or(QString()), QString(), std::exchange(m_marked, false)};
             return Result::Entry;
         case TextLineReader::Status::TooLong:
             m_problem = Problem::LineTooLong;
@@ -64,7 +66,9 @@ Reader::Result Reader::next(PlaylistEntry& entry)
             m_problem = Problem::ReadError;
             return Result::Failed;
         }
-        if (isExtinf(line)) {
+        if (line.trimmed().compare(noAnnounceMark, Qt::CaseInsensitive) == 0) {
+            m_marked = true;
+        } else if (isExtinf(line)) {
             // A later #EXTINF line replaces this one before a path is seen.
             const qsizetype comma = line.indexOf(u',');
             m_name = comma >= 0 ? std::optional(line.sliced(comma + 1)) : std::nullopt;
@@ -74,10 +78,10 @@ Reader::Result Reader::next(PlaylistEntry& entry)
                 continue;
             m_inRecord = false;
             QString name = m_name ? *std::move(m_name) : friendly(line);
-            entry = {std::move(name), std::move(line)};
+            entry = {std::move(name), std::move(line), std::exchange(m_marked, false)};
             return Result::Entry;
         } else if (!line.startsWith(u'#') && !isBlank(line)) {
-            entry = {friendly(line), std::move(line)};
+            entry = {friendly(line), std::move(line), std::exchange(m_marked, false)};
             return Result::Entry;
         }
     }
@@ -119,6 +123,8 @@ QByteArray write(const QList<PlaylistEntry>& entries)
     lines.reserve(1 + 2 * entries.size());
     lines.append(u"#EXTM3U"_s);
     for (const PlaylistEntry& e : entries) {
+        if (e.noAnnounce)
+            lines.append(noAnnounceMark);
         lines.append(u"#EXTINF:-1,"_s + e.name);
         lines.append(e.path);
     }

@@ -20,6 +20,7 @@ class QIODevice;
 // line, verbatim. Where a file gives no display name, friendly() of the path is used.
 // The file is read a line at a time (TextLineReader), so a reader that stops early has read
 // no more of it than it needed.
+// The line "#VANDREL:noannounce" marks the entry that follows it as not announced.
 namespace M3uFormat {
 
 enum class Problem
@@ -50,6 +51,7 @@ public:
 private:
     TextLineReader m_lines;
     bool m_inRecord = false;
+    bool m_marked = false;
     std::optional<QString> m_name;
     Problem m_problem = Problem::None;
 };
@@ -66,7 +68,8 @@ struct ReadResult
 ReadResult read(QIODevice& device, qsizetype limit = maxEntries);
 ReadResult read(const QByteArray& bytes, qsizetype limit = maxEntries);
 
-// "#EXTM3U", then "#EXTINF:-1," + name and the path for every entry; CR LF after each line.
+// "#EXTM3U", then "#EXTINF:-1," + name and the path for every entry, the mark line before a
+// marked one; CR LF after each line.
 QByteArray write(const QList<PlaylistEntry>& entries);
 
 } // namespace M3uFormat

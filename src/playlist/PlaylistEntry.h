@@ -7,6 +7,8 @@ struct PlaylistEntry
 {
     QString name;
     QString path;
+    // Played at full level from its start, without voice, duck or fade.
+    bool noAnnounce = false;
 
     friend bool operator==(const PlaylistEntry&, const PlaylistEntry&) = default;
 };

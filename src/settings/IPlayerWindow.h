@@ -15,6 +15,8 @@ public:
     virtual QRect playerFrame() const = 0;
     // The current track index i.
     virtual int currentIndex() const = 0;
+    // Moves i along with a rearranged playlist.
+    virtual void setCurrentIndex(int i) = 0;
     // The PL toggle chkPL; changing its value runs its click handler.
     virtual bool plToggle() const = 0;
     virtual void setPlToggle(bool on) = 0;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The settings values as their readers see them: the texts of their fields, converted at use.
 class ISettingsValues
@@ -19,4 +20,8 @@ public:
     virtual QString voice() const = 0;        // cboVoice: language of the phrases' voice
     // The user's pronunciation list, as last loaded or saved.
     virtual QList<Pronunciation> pronunciations() const = 0;
+    virtual QString crossText() const = 0;       // txtCross
+    virtual QString jingleText() const = 0;      // txtJingle
+    virtual bool crossfade() const = 0;          // chkCross
+    virtual QStringList jinglePaths() const = 0; // the jingles, in the order they cycle
 };

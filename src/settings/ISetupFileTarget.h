@@ -2,6 +2,8 @@
 
 #include "playlist/IPlaylistFileTarget.h"
 
+#include <QStringList>
+
 // The six value fields of the settings window, by their texts.
 enum class ValueField
 {
@@ -14,7 +16,7 @@ enum class ValueField
 };
 
 // What the setup file commands read and change in the settings window: the playlist and Pfad
-// as for the playlist files, and the value fields.
+// as for the playlist files, the value fields, the crossfade toggle and the jingles.
 class ISetupFileTarget : public IPlaylistFileTarget
 {
 public:
@@ -24,4 +26,8 @@ public:
     // installed voice has the language.
     virtual QString voice() const = 0;
     virtual bool setVoice(const QString& language) = 0;
+    virtual bool crossfadeOn() const = 0;
+    virtual void setCrossfadeOn(bool on) = 0;
+    virtual QStringList jingleList() const = 0;
+    virtual void setJingleList(const QStringList& paths) = 0;
 };

@@ -33,6 +33,10 @@ QString firstUnwritable(const SetupFormat::Values& values)
         if (hasLineBreak(values.paths[k]))
             return tr("entry %1, \"%2\",").arg(k + 1).arg(shownText(values.paths[k]));
     }
+    for (qsizetype k = 0; k < values.jingles.size(); ++k) {
+        if (hasLineBreak(values.jingles[k]))
+            return tr("jingle %1, \"%2\",").arg(k + 1).arg(shownText(values.jingles[k]));
+    }
     if (hasLineBreak(values.browsePath))
         return tr("the browse folder \"%1\"").arg(shownText(values.browsePath));
     if (hasLineBreak(values.text1) || hasLineBreak(values.text2))
@@ -80,8 +84,11 @@ bool SetupFileCommands::saveSetup()
     SetupFormat::Values values;
     const QList<PlaylistEntry> entries = m_target.entries();
     values.paths.reserve(entries.size());
-    for (const PlaylistEntry& e : entries)
-        values.paths.append(e.path);
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        values.paths.append(entries[k].path);
+        if (entries[k].noAnnounce)
+            values.noAnnounce.append(static_cast<int>(k));
+    }
     values.cross = m_target.valueText(ValueField::Cross);
     values.jingle = m_target.valueText(ValueField::Jingle);
     values.fadeUp = m_target.valueText(ValueField::FadeUp);
@@ -90,6 +97,8 @@ bool SetupFileCommands::saveSetup()
     values.text1 = m_target.valueText(ValueField::Text1);
     values.text2 = m_target.valueText(ValueField::Text2);
     values.voice = m_target.voice();
+    values.crossfade = m_target.crossfadeOn();
+    values.jingles = m_target.jingleList();
 
     if (const QString unwritable = firstUnwritable(values); !unwritable.isEmpty()) {
         m_messages.warning(tr("Save Setup"),
@@ -157,7 +166,11 @@ bool SetupFileCommands::loadSetup()
     entries.reserve(d.paths.size());
     for (const QString& path : d.paths)
         entries.append({friendly(path), path});
+    for (const int k : d.noAnnounce)
+        entries[k].noAnnounce = true;
     m_target.replaceEntries(entries);
+    m_target.setCrossfadeOn(d.crossfade);
+    m_target.setJingleList(d.jingles);
     setIfGiven(m_target, ValueField::Cross, d.cross);
     setIfGiven(m_target, ValueField::Jingle, d.jingle);
     setIfGiven(m_target, ValueField::FadeUp, d.fadeUp);

@@ -5,6 +5,8 @@
 #include "playlist/PlaylistRules.h"
 #include "settings/SettingsNumbers.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -51,6 +53,36 @@ std::optional<int> trackCount(const QString& text)
     if (n > maxEntries)
         return std::nullopt;
     return n;
+}
+
+// The lines after the format's last one, from line k on.
+void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Loaded& d)
+{
+    for (; k < lines.size(); ++k) {
+        const QString& line = lines.at(k);
+        if (line.startsWith("Voice="_L1)) {
+            d.voice = line.sliced(6);
+        } else if (line.startsWith("Crossfade="_L1)) {
+            d.crossfade = line.sliced(10).trimmed() == u"1"_s;
+        } else if (line.startsWith("JingleCount="_L1)) {
+            bool ok = false;
+            const qsizetype n = line.sliced(12).toLongLong(&ok);
+            const qsizetype taken = ok && n > 0 ? std::min(n, lines.size() - k - 1) : 0;
+            d.jingles = lines.sliced(k + 1, taken);
+            k += taken;
+        } else if (line.startsWith("NoAnnounce="_L1)) {
+            QList<int> marks;
+            for (const QStringView part : QStringView(line).sliced(11).split(u',')) {
+                bool ok = false;
+                const int index = part.toInt(&ok);
+                if (ok && index >= 0 && index < d.paths.size())
+                    marks.append(index);
+            }
+            std::sort(marks.begin(), marks.end());
+            marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+            d.noAnnounce = marks;
+        }
+    }
 }
 
 SetupFormat::ReadResult failure(SetupFormat::ReadError error, QString reason = {})
@@ -113,11 +145,7 @@ ReadResult read(const QByteArray& bytes)
     k += 2;
     d.text1 = valueFrom(lines, k++, 15);
     d.text2 = valueFrom(lines, k++, 22);
-    for (; k < lines.size(); ++k) {
-        const QString& line = lines.at(k);
-        if (line.startsWith(u"Voice="_s))
-            d.voice = line.sliced(6);
-    }
+    readExtensions(lines, k, d);
     return result;
 }
 
@@ -155,6 +183,16 @@ WriteResult write(const Values& values)
           << u"TextHereComes="_s + values.text1 << u"TextWithTheGreatSong="_s + values.text2;
     if (!values.voice.isEmpty() && values.voice != VoiceList::defaultLanguage)
         lines << u"Voice="_s + values.voice;
+    if (values.crossfade)
+        lines << u"Crossfade=1"_s;
+    if (!values.jingles.isEmpty())
+        lines << u"JingleCount="_s + QString::number(values.jingles.size()) << values.jingles;
+    if (!values.noAnnounce.isEmpty()) {
+        QStringList marks;
+        for (const int k : values.noAnnounce)
+            marks.append(QString::number(k));
+        lines << u"NoAnnounce="_s + marks.join(u',');
+    }
     return {TextCodec::encodeLines(lines), {}};
 }
 

@@ -30,6 +30,10 @@ struct Values
     QString text1;      // txt1
     QString text2;      // txt2
     QString voice;      // cboVoice, a language code; "Voice=" unless the default
+    // Written after the format's last line, each only when it is not the default.
+    bool crossfade = false;  // chkCross
+    QStringList jingles{};   // the jingles' paths
+    QList<int> noAnnounce{}; // positions of the entries marked "not announced", ascending
 };
 
 // What a file sets. A value that the file lacks, that is too short to reach its first
@@ -45,6 +49,10 @@ struct Loaded
     std::optional<QString> text1;
     std::optional<QString> text2;
     std::optional<QString> voice; // nullopt: no "Voice=" line, the default voice
+    // Defaults where the file has no such lines.
+    bool crossfade = false;
+    QStringList jingles{};
+    QList<int> noAnnounce{}; // within the playlist, ascending, each once
 };
 
 enum class ReadError

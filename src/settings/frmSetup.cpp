@@ -8,17 +8,22 @@
 #include "playlist/QtMessages.h"
 #include "playlist/frmBrowse.h"
 #include "settings/IPlayerWindow.h"
+#include "settings/JingleList.h"
+#include "settings/PlaylistOrder.h"
 #include "settings/PronunciationFile.h"
 #include "settings/SetupFileCommands.h"
 #include "settings/frmPronunciations.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -74,6 +79,21 @@ void fitText(QLabel* label)
         font.setStretch(stretch);
         label->setFont(font);
     }
+}
+
+// Item data of an lstPL entry marked "not announced".
+constexpr int notAnnouncedRole = Qt::UserRole + 1;
+
+void markItem(QListWidgetItem* item, bool notAnnounced)
+{
+    item->setData(notAnnouncedRole, notAnnounced ? QVariant(true) : QVariant());
+    item->setIcon(notAnnounced ? QApplication::style()->standardIcon(QStyle::SP_MediaVolumeMuted)
+                               : QIcon());
+}
+
+bool isMarked(const QListWidgetItem* item)
+{
+    return item && item->data(notAnnouncedRole).toBool();
 }
 
 const QColor linkBlue(0, 0, 128);
@@ -147,14 +167,15 @@ void frmSetup::buildControls()
     cmdCrossDef = button(fraTimes, u"def."_s, twipsRect(120, 600, 495, 255));
     txtCross = field(fraTimes, u"3"_s, twipsRect(720, 600, 855, 285));
     Label4 = label(fraTimes, u"start next after jingle running for... (sec):"_s,
-                   twipsRect(120, 1080, 1575, 495));
-    cmdStartNextDef = button(fraTimes, u"def."_s, twipsRect(120, 1560, 495, 255));
-    txtJingle = field(fraTimes, u"3"_s, twipsRect(720, 1560, 855, 285));
-    for (QWidget* reserved :
-         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(cmdCrossDef),
-          static_cast<QWidget*>(txtCross), static_cast<QWidget*>(Label4),
-          static_cast<QWidget*>(cmdStartNextDef), static_cast<QWidget*>(txtJingle)})
-        reserved->setEnabled(false);
+                   twipsRect(120, 1140, 1575, 495));
+    cmdStartNextDef = button(fraTimes, u"def."_s, twipsRect(120, 1620, 495, 255));
+    txtJingle = field(fraTimes, u"3"_s, twipsRect(720, 1620, 855, 285));
+    for (QPushButton* def : {cmdCrossDef, cmdStartNextDef})
+        def->setToolTip(u"Sets the value to its default."_s);
+    // Under the crossfade time; the jingle's row makes room for it.
+    chkCross = new QCheckBox(u"crossfade"_s, fraTimes);
+    chkCross->setGeometry(twipsRect(120, 885, 1575, 240));
+    chkCross->setToolTip(u"Lets each track fade out while the next one starts."_s);
     Label5 = label(fraTimes, u"fade up time (sec):"_s, twipsRect(120, 1920, 1455, 255));
     cmdDefFadeUpTime = button(fraTimes, u"def."_s, twipsRect(120, 2160, 495, 255));
     cmdDefFadeUpTime->setToolTip(u"Sets the value to its default."_s);
@@ -167,21 +188,19 @@ void frmSetup::buildControls()
 
     fraJingles = new QGroupBox(u"Jingles to cycle through between tracks"_s, this);
     fraJingles->setGeometry(twipsRect(120, 3360, 5655, 1815));
-    fraJingles->setEnabled(false);
     lstJingles = new QListWidget(fraJingles);
     lstJingles->setGeometry(twipsRect(120, 240, 4455, 1425));
-    lstJingles->addItem(u"These options are reserved for future versions of Vandrel."_s);
-    lstJingles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette buttonFace = lstJingles->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        buttonFace.setColor(group, QPalette::Base, buttonFace.color(group, QPalette::Button));
-    lstJingles->setPalette(buttonFace);
+    lstJingles->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdAddJingle = button(fraJingles, u"A&dd"_s, twipsRect(4680, 240, 855, 495));
+    cmdAddJingle->setToolTip(u"Allows you to add one or more jingles."_s);
     cmdDelJingle = button(fraJingles, u"R&emove"_s, twipsRect(4680, 720, 855, 495));
+    cmdDelJingle->setToolTip(u"Removes the selected jingle."_s);
     cmdCLJingle = button(fraJingles, u"Clea&rList"_s, twipsRect(4680, 1200, 855, 495));
+    cmdCLJingle->setToolTip(u"Clears the whole list of jingles."_s);
     jingles = new QListWidget(this);
     jingles->setGeometry(twipsRect(5880, 5400, 1815, 840));
     jingles->hide();
+    m_jingles = std::make_unique<JingleList>(*lstJingles, *jingles);
 
     fraText = new QGroupBox(u"Text to speak between tracks"_s, this);
     fraText->setGeometry(twipsRect(120, 5280, 5655, 1215));
@@ -197,6 +216,11 @@ void frmSetup::buildControls()
         bold->setFont(f);
         bold->setTextFormat(Qt::PlainText);
     }
+
+    // Beside the phrases' frame, clear of its rows.
+    cmdTestVoice = button(this, u"Test voice"_s, twipsRect(5880, 4860, 1815, 375));
+    cmdTestVoice->setToolTip(
+        u"Speaks the two texts with the selected track, or a sample; again to silence it."_s);
 
     cmdOK = button(this, u"&OK"_s, twipsRect(120, 6720, 1215, 375));
     cmdOK->setDefault(true);
@@ -239,6 +263,19 @@ void frmSetup::buildControls()
                        namedFont(u"MS Sans Serif"_s, 8.25, false, false, true), linkBlue,
                        u"Visit my website"_s);
 
+    new PlaylistOrder(
+        *lstPL, playlist, [this] { return m_player.currentIndex(); },
+        [this](int k) { m_player.setCurrentIndex(k); }, this);
+    mnuPL = new QMenu(this);
+    mnuNotAnnounced = mnuPL->addAction(u"not announced"_s);
+    mnuNotAnnounced->setCheckable(true);
+    connect(mnuNotAnnounced, &QAction::triggered, this, [this](bool on) {
+        if (selected() >= 0)
+            setAnnounced(selected(), !on);
+    });
+    lstPL->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstPL, &QWidget::customContextMenuRequested, this, &frmSetup::showPlaylistMenu);
+
     connect(lstPL, &QListWidget::itemDoubleClicked, this, [this] { Q_EMIT lstPLDoubleClicked(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { add(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] { Remove(); });
@@ -253,6 +290,11 @@ void frmSetup::buildControls()
             [this] { SetupFileCommands(*this, *m_dialogs, *m_messages).loadSetup(); });
     connect(cmdDefFadeUpTime, &QPushButton::clicked, this, [this] { txtFadeUp->setText(u"1"_s); });
     connect(cmdDefGain, &QPushButton::clicked, this, [this] { txtGain->setText(u"13"_s); });
+    connect(cmdCrossDef, &QPushButton::clicked, this, [this] { txtCross->setText(u"3"_s); });
+    connect(cmdStartNextDef, &QPushButton::clicked, this, [this] { txtJingle->setText(u"3"_s); });
+    connect(cmdAddJingle, &QPushButton::clicked, this, [this] { addJingles(); });
+    connect(cmdDelJingle, &QPushButton::clicked, this, [this] { m_jingles->removeSelected(); });
+    connect(cmdCLJingle, &QPushButton::clicked, this, [this] { m_jingles->clear(); });
     for (QPushButton* close : {cmdOK, cmdCancel})
         connect(close, &QPushButton::clicked, this, [this] {
             hide();
@@ -466,7 +508,11 @@ int frmSetup::appendEntries(const QList<PlaylistEntry>& entries)
             names.append(entries[k].name);
             playlist.append(entries[k].path);
         }
+        const int first = lstPL->count();
         lstPL->addItems(names);
+        for (qsizetype k = 0; k < taken; ++k)
+            if (entries[k].noAnnounce)
+                markItem(lstPL->item(first + static_cast<int>(k)), true);
     }
     if (taken < entries.size()) {
         m_messages->warning(
@@ -492,6 +538,29 @@ void frmSetup::ClearList()
 {
     playlist.clear();
     lstPL->clear();
+}
+
+void frmSetup::setAnnounced(int k, bool on)
+{
+    if (QListWidgetItem* item = lstPL->item(k))
+        markItem(item, !on);
+}
+
+void frmSetup::showPlaylistMenu(const QPoint& at)
+{
+    QListWidgetItem* item = lstPL->itemAt(at);
+    if (!item)
+        return;
+    select(lstPL->row(item));
+    mnuNotAnnounced->setChecked(isMarked(item));
+    mnuPL->popup(lstPL->viewport()->mapToGlobal(at));
+}
+
+void frmSetup::addJingles()
+{
+    frmBrowse browser(
+        Pfad, [this](const QList<PlaylistEntry>& e) { return m_jingles->append(e); }, this);
+    browser.exec();
 }
 
 void frmSetup::add()
@@ -523,6 +592,11 @@ void frmSetup::select(int k)
         return;
     lstPL->setCurrentRow(k, QItemSelectionModel::ClearAndSelect);
     lstPL->scrollToItem(lstPL->item(k));
+}
+
+bool frmSetup::announced(int k) const
+{
+    return !isMarked(lstPL->item(k));
 }
 
 int frmSetup::selected() const
@@ -575,12 +649,52 @@ bool frmSetup::setVoice(const QString& language)
     return true;
 }
 
+QString frmSetup::crossText() const
+{
+    return txtCross->text();
+}
+
+QString frmSetup::jingleText() const
+{
+    return txtJingle->text();
+}
+
+bool frmSetup::crossfade() const
+{
+    return chkCross->isChecked();
+}
+
+QStringList frmSetup::jinglePaths() const
+{
+    return m_jingles->paths();
+}
+
+bool frmSetup::crossfadeOn() const
+{
+    return chkCross->isChecked();
+}
+
+void frmSetup::setCrossfadeOn(bool on)
+{
+    chkCross->setChecked(on);
+}
+
+QStringList frmSetup::jingleList() const
+{
+    return m_jingles->paths();
+}
+
+void frmSetup::setJingleList(const QStringList& paths)
+{
+    m_jingles->setPaths(paths);
+}
+
 QList<PlaylistEntry> frmSetup::entries() const
 {
     QList<PlaylistEntry> all;
     all.reserve(playlist.size());
     for (int k = 0; k < playlist.size(); ++k)
-        all.append({lstPL->item(k)->text(), playlist[k]});
+        all.append({lstPL->item(k)->text(), playlist[k], isMarked(lstPL->item(k))});
     return all;
 }
 

@@ -17,11 +17,15 @@
 class IFileDialogs;
 class IMessages;
 class IPlayerWindow;
+class JingleList;
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QUrl;
 
@@ -58,6 +62,8 @@ public:
     int appendEntries(const QList<PlaylistEntry>& entries);
     void Remove();
     void ClearList();
+    // The "not announced" mark of entry k, shown before its display name.
+    void setAnnounced(int k, bool on);
 
     // The address the web-site label opens.
     static QString webAddress();
@@ -66,6 +72,7 @@ public:
     int count() const override;
     QString path(int k) const override;
     QString name(int k) const override;
+    bool announced(int k) const override;
     void select(int k) override;
     int selected() const override;
 
@@ -77,6 +84,10 @@ public:
     QString browseFolder() const override;
     QString voice() const override;
     QList<Pronunciation> pronunciations() const override;
+    QString crossText() const override;
+    QString jingleText() const override;
+    bool crossfade() const override;
+    QStringList jinglePaths() const override;
 
     // ISetupFileTarget, for the playlist and setup file commands.
     QList<PlaylistEntry> entries() const override;
@@ -85,6 +96,10 @@ public:
     QString valueText(ValueField field) const override;
     void setValueText(ValueField field, const QString& text) override;
     bool setVoice(const QString& language) override;
+    bool crossfadeOn() const override;
+    void setCrossfadeOn(bool on) override;
+    QStringList jingleList() const override;
+    void setJingleList(const QStringList& paths) override;
 
     // Stand-ins for the message boxes, the file dialogs and the desktop's URL handler; the
     // window uses real ones until these are set. The objects must outlive the window.
@@ -100,11 +115,15 @@ public:
     QPushButton* cmdCL = nullptr;
     QPushButton* cmdOpenPL = nullptr;
     QPushButton* cmdSavePL = nullptr;
+    // The playlist's context menu with its "not announced" toggle for the selected entry.
+    QMenu* mnuPL = nullptr;
+    QAction* mnuNotAnnounced = nullptr;
 
     QGroupBox* fraTimes = nullptr;
     QLabel* Label3 = nullptr;
     QPushButton* cmdCrossDef = nullptr;
     QLineEdit* txtCross = nullptr;
+    QCheckBox* chkCross = nullptr;
     QLabel* Label4 = nullptr;
     QPushButton* cmdStartNextDef = nullptr;
     QLineEdit* txtJingle = nullptr;
@@ -130,6 +149,7 @@ public:
     QLabel* lblVoice = nullptr;
     QComboBox* cboVoice = nullptr;
     QPushButton* cmdPronunciations = nullptr;
+    QPushButton* cmdTestVoice = nullptr;
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -161,6 +181,8 @@ private:
     void setBorderStyle(int style);
     void setOuterSize(int width, int height);
     void add();
+    void addJingles();
+    void showPlaylistMenu(const QPoint& at);
     void openWebSite();
     void resetLinkColours();
     void buildVoiceControls();
@@ -178,4 +200,5 @@ private:
     IFileDialogs* m_dialogs;
     std::function<bool(const QUrl&)> m_openUrl;
     QList<Pronunciation> m_pronunciations;
+    std::unique_ptr<JingleList> m_jingles;
 };

@@ -4,6 +4,7 @@
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -14,6 +15,7 @@ public:
     int count() const override { return static_cast<int>(paths.size()); }
     QString path(int k) const override { return paths.value(k); }
     QString name(int k) const override { return names.value(k); }
+    bool announced(int k) const override { return !unannounced.contains(k); }
     void select(int k) override
     {
         if (k >= 0 && k < count())
@@ -34,6 +36,7 @@ public:
 
     QStringList names;
     QStringList paths;
+    QSet<int> unannounced;
     int selection = -1;
 };
 
@@ -47,6 +50,10 @@ public:
     QString browseFolder() const override { return folder; }
     QString voice() const override { return voiceLanguage; }
     QList<Pronunciation> pronunciations() const override { return said; }
+    QString crossText() const override { return cross; }
+    QString jingleText() const override { return startNext; }
+    bool crossfade() const override { return crossOn; }
+    QStringList jinglePaths() const override { return jingles; }
 
     QString gain = u"13"_qs;
     QString fadeUp = u"1"_qs;
@@ -55,6 +62,10 @@ public:
     QString folder;
     QString voiceLanguage = u"de"_qs;
     QList<Pronunciation> said;
+    QString cross = u"3"_qs;
+    QString startNext = u"3"_qs;
+    bool crossOn = false;
+    QStringList jingles;
 };
 
 class FakeDisplay : public IDisplay

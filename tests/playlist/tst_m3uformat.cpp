@@ -146,6 +146,20 @@ private Q_SLOTS:
                                             "e, =x\r\n  rel.mp3\r\n"_ba);
     }
 
+    void notAnnouncedMark()
+    {
+        const Entries entries{{u"A"_s, u"/m/a.mp3"_s, true}, {u"B"_s, u"/m/b.mp3"_s}};
+        const QByteArray bytes = "#EXTM3U\r\n#VANDREL:noannounce\r\n#EXTINF:-1,A\r\n/m/a.mp3\r\n"
+                                 "#EXTINF:-1,B\r\n/m/b.mp3\r\n"_ba;
+        QCOMPARE(M3uFormat::write(entries), bytes);
+        QCOMPARE(M3uFormat::read(bytes).entries, entries);
+        QCOMPARE(M3uFormat::write(M3uFormat::read(bytes).entries), bytes);
+        // Any letter case, before a bare path; a mark with no entry after it marks nothing.
+        QCOMPARE(M3uFormat::read("#vandrel:NoAnnounce\r\n/m/c.mp3\r\n#VANDREL:noannounce\r\n"_ba)
+                     .entries,
+                 (Entries{{friendly(u"/m/c.mp3"_s), u"/m/c.mp3"_s, true}}));
+    }
+
     void emptyPlaylistIsTheHeaderAlone()
     {
         QCOMPARE(M3uFormat::write({}), "#EXTM3U\r\n"_ba);
@@ -164,6 +178,9 @@ private Q_SLOTS:
             << Entries{{QString(), QString()}, {QString(), u"/m/a.mp3"_s}, {u"n"_s, QString()}};
         QTest::newRow("texts that look like keywords")
             << Entries{{u"#EXTINF:-1,x"_s, u"#comment.mp3"_s}, {u"#EXTM3U"_s, u"x.mp3"_s}};
+        QTest::newRow("not announced") << Entries{{u"a"_s, u"/m/a.mp3"_s, true},
+                                                  {u"#VANDREL:noannounce"_s, u"b"_s, true},
+                                                  {u"c"_s, u"/m/c.mp3"_s}};
     }
     void roundTrip()
     {

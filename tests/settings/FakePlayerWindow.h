@@ -27,6 +27,7 @@ public:
     QWidget* playerWidget() override { return &window; }
     QRect playerFrame() const override { return window.frameGeometry(); }
     int currentIndex() const override { return index; }
+    void setCurrentIndex(int i) override { index = i; }
     bool plToggle() const override { return toggle; }
     void aboutbox() override { ++aboutCalls; }
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ QRect tw(int left, int top, int width, int height)
 
 QString captionOf(const QWidget* w)
 {
-    if (const auto* b = qobject_cast<const QPushButton*>(w))
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->text();
     if (const auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
@@ -179,13 +180,17 @@ void TestFrmSetup::controls_data()
         u"Allows you to save the playlist to an M3U file (extended format)."_s, true);
     row("lstPL", s.lstPL, {}, tw(240, 360, 4455, 2790), {}, true);
     row("fraTimes", s.fraTimes, u"Times and Levels"_s, tw(5880, 120, 1815, 3615), {}, true);
-    row("Label3", s.Label3, u"crossfade time (sec):"_s, tw(120, 360, 1455, 255), {}, false);
-    row("cmdCrossDef", s.cmdCrossDef, u"def."_s, tw(120, 600, 495, 255), {}, false);
-    row("txtCross", s.txtCross, u"3"_s, tw(720, 600, 855, 285), {}, false);
+    row("Label3", s.Label3, u"crossfade time (sec):"_s, tw(120, 360, 1455, 255), {}, true);
+    row("cmdCrossDef", s.cmdCrossDef, u"def."_s, tw(120, 600, 495, 255),
+        u"Sets the value to its default."_s, true);
+    row("txtCross", s.txtCross, u"3"_s, tw(720, 600, 855, 285), {}, true);
+    row("chkCross", s.chkCross, u"crossfade"_s, tw(120, 885, 1575, 240),
+        u"Lets each track fade out while the next one starts."_s, true);
     row("Label4", s.Label4, u"start next after jingle running for... (sec):"_s,
-        tw(120, 1080, 1575, 495), {}, false);
-    row("cmdStartNextDef", s.cmdStartNextDef, u"def."_s, tw(120, 1560, 495, 255), {}, false);
-    row("txtJingle", s.txtJingle, u"3"_s, tw(720, 1560, 855, 285), {}, false);
+        tw(120, 1140, 1575, 495), {}, true);
+    row("cmdStartNextDef", s.cmdStartNextDef, u"def."_s, tw(120, 1620, 495, 255),
+        u"Sets the value to its default."_s, true);
+    row("txtJingle", s.txtJingle, u"3"_s, tw(720, 1620, 855, 285), {}, true);
     row("Label5", s.Label5, u"fade up time (sec):"_s, tw(120, 1920, 1455, 255), {}, true);
     row("cmdDefFadeUpTime", s.cmdDefFadeUpTime, u"def."_s, tw(120, 2160, 495, 255),
         u"Sets the value to its default."_s, true);
@@ -196,11 +201,14 @@ void TestFrmSetup::controls_data()
         u"Sets the value to its default."_s, true);
     row("txtGain", s.txtGain, u"13"_s, tw(720, 3120, 855, 285), {}, true);
     row("fraJingles", s.fraJingles, u"Jingles to cycle through between tracks"_s,
-        tw(120, 3360, 5655, 1815), {}, false);
-    row("lstJingles", s.lstJingles, {}, tw(120, 240, 4455, 1425), {}, false);
-    row("cmdAddJingle", s.cmdAddJingle, u"A&dd"_s, tw(4680, 240, 855, 495), {}, false);
-    row("cmdDelJingle", s.cmdDelJingle, u"R&emove"_s, tw(4680, 720, 855, 495), {}, false);
-    row("cmdCLJingle", s.cmdCLJingle, u"Clea&rList"_s, tw(4680, 1200, 855, 495), {}, false);
+        tw(120, 3360, 5655, 1815), {}, true);
+    row("lstJingles", s.lstJingles, {}, tw(120, 240, 4455, 1425), {}, true);
+    row("cmdAddJingle", s.cmdAddJingle, u"A&dd"_s, tw(4680, 240, 855, 495),
+        u"Allows you to add one or more jingles."_s, true);
+    row("cmdDelJingle", s.cmdDelJingle, u"R&emove"_s, tw(4680, 720, 855, 495),
+        u"Removes the selected jingle."_s, true);
+    row("cmdCLJingle", s.cmdCLJingle, u"Clea&rList"_s, tw(4680, 1200, 855, 495),
+        u"Clears the whole list of jingles."_s, true);
     row("fraText", s.fraText, u"Text to speak between tracks"_s, tw(120, 5280, 5655, 1215), {},
         true);
     row("txt1", s.txt1, u"Und jetzt kommt"_s, tw(120, 256, 3255, 350),
@@ -209,6 +217,8 @@ void TestFrmSetup::controls_data()
     row("txt2", s.txt2, u"mit dem super Titel"_s, tw(120, 740, 3255, 350),
         u"The text you enter here is spoken before the title of the song."_s, true);
     row("Label2", s.Label2, u"... <Song Title> !"_s, tw(3600, 800, 1695, 255), {}, true);
+    row("cmdTestVoice", s.cmdTestVoice, u"Test voice"_s, tw(5880, 4860, 1815, 375),
+        u"Speaks the two texts with the selected track, or a sample; again to silence it."_s, true);
     row("cmdOK", s.cmdOK, u"&OK"_s, tw(120, 6720, 1215, 375), {}, true);
     row("cmdSaveSet", s.cmdSaveSet, u"Sa&ve Setup..."_s, tw(2760, 6720, 1455, 375),
         u"Allows you to save all the settings on this dialog (including the playlist)."_s, true);
@@ -229,6 +239,11 @@ void TestFrmSetup::controls()
     QCOMPARE(widget->geometry(), place);
     QCOMPARE(widget->toolTip(), tip);
     QCOMPARE(widget->isEnabled(), enabled);
+    // A check box shows its whole caption.
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+        QVERIFY(box->fontMetrics().height() <= box->height());
+        QVERIFY(box->sizeHint().width() <= box->width());
+    }
     // A label shows its whole text inside its place, whatever face stands in for the named one.
     if (const auto* l = qobject_cast<const QLabel*>(widget)) {
         const QRect needed = l->fontMetrics().boundingRect(
@@ -252,9 +267,8 @@ void TestFrmSetup::windowInFullMode()
     QVERIFY(s.Label1->font().bold());
     QVERIFY(s.Label2->font().bold());
     QVERIFY(s.jingles->isHidden());
-    QCOMPARE(s.lstJingles->count(), 1);
-    QCOMPARE(s.lstJingles->item(0)->text(),
-             u"These options are reserved for future versions of Vandrel."_s);
+    QCOMPARE(s.lstJingles->count(), 0);
+    QVERIFY(!s.chkCross->isChecked());
     // The Cancel button lies below the window's lower edge.
     QVERIFY(s.cmdCancel->y() >= s.height());
     QVERIFY(!s.PLOnly);
@@ -554,10 +568,12 @@ void TestFrmSetup::defButtons()
     QCOMPARE(field->text(), restored);
     QCOMPARE(other->text(), u"7"_s);
 
-    // The reserved ones do nothing.
     f.setup.txtCross->setText(u"9"_s);
     f.setup.cmdCrossDef->click();
-    QCOMPARE(f.setup.txtCross->text(), u"9"_s);
+    QCOMPARE(f.setup.txtCross->text(), u"3"_s);
+    f.setup.txtJingle->setText(u"0.5"_s);
+    f.setup.cmdStartNextDef->click();
+    QCOMPARE(f.setup.txtJingle->text(), u"3"_s);
 }
 
 void TestFrmSetup::remove_data()

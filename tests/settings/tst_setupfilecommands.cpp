@@ -20,6 +20,8 @@ public:
     QList<PlaylistEntry> list;
     QString pfad;
     std::map<ValueField, QString> values;
+    bool crossfade = false;
+    QStringList jingles;
 
     QList<PlaylistEntry> entries() const override { return list; }
     void replaceEntries(const QList<PlaylistEntry>& e) override { list = e; }
@@ -35,20 +37,26 @@ public:
         language = l;
         return true;
     }
-
-    QString language = u"de"_s;
-    QStringList installed{u"de"_s, u"ru"_s, u"en-gb"_s};
+    bool crossfadeOn() const override { return crossfade; }
+    void setCrossfadeOn(bool on) override { crossfade = on; }
+    QStringList jingleList() const override { return jingles; }
+    void setJingleList(const QStringList& paths) override { jingles = paths; }
 
     // The whole state as text, for one comparison.
     QStringList state() const
     {
         QStringList out{u"pfad=" + pfad, u"voice=" + language};
         for (const PlaylistEntry& e : list)
-            out.append(u"entry=" + e.name + u'|' + e.path);
+            out.append(u"entry=" + e.name + u'|' + e.path + (e.noAnnounce ? u"|quiet"_s : u""_s));
         for (const auto& [field, text] : values)
             out.append(u"value%1=%2"_s.arg(int(field)).arg(text));
+        out.append(u"crossfade=%1"_s.arg(crossfade));
+        out.append(u"jingles=" + jingles.join(u'|'));
         return out;
     }
+
+    QString language = u"de"_s;
+    QStringList installed{u"de"_s, u"ru"_s, u"en-gb"_s};
 };
 
 class TestSetupFileCommands : public QObject
@@ -68,7 +76,9 @@ class TestSetupFileCommands : public QObject
     static FakeSetupTarget sample()
     {
         FakeSetupTarget t;
-        t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s}};
+        t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s, true}};
+        t.crossfade = true;
+        t.jingles = {u"/j/Jingle.wav"_s, u"rel.mp3"_s};
         t.pfad = u"/pfad/"_s;
         t.values = {{ValueField::Cross, u"3"_s},         {ValueField::Jingle, u"3"_s},
                     {ValueField::FadeUp, u"2.5"_s},      {ValueField::Gain, u"13"_s},
@@ -127,6 +137,7 @@ private Q_SLOTS:
         m_target = {};
         m_target.list = {{u"a"_s, u"b"_s}};
         m_target.values = {{ValueField::Cross, u"0"_s}};
+        m_target.jingles = {u"/j/old.wav"_s};
         QVERIFY(load());
         QCOMPARE(m_target.state(), expected.state());
         QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
@@ -315,6 +326,9 @@ private Q_SLOTS:
                  (QList<PlaylistEntry>{{friendly(u"/m/One.mp3"_s), u"/m/One.mp3"_s}}));
         QCOMPARE(m_target.values[ValueField::Gain], u"10"_s);
         QCOMPARE(m_target.values[ValueField::Text2], u"b"_s);
+        // Without the show's lines: no jingles, no crossfade, every entry announced.
+        QVERIFY(!m_target.crossfade);
+        QVERIFY(m_target.jingles.isEmpty());
     }
 
     void browseFolderThatCannotBeEnteredIsKept()

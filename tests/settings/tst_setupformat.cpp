@@ -278,6 +278,90 @@ private Q_SLOTS:
         QCOMPARE(SetupFormat::write(again).bytes, bytes);
     }
 
+    // Lines after the format's last one: each only when not the default, read by their keys.
+    void showLines_data()
+    {
+        QTest::addColumn<bool>("crossfade");
+        QTest::addColumn<QStringList>("jingles");
+        QTest::addColumn<QList<int>>("marks");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("nothing on: no lines") << false << QStringList() << QList<int>() << ""_ba;
+        QTest::newRow("crossfade") << true << QStringList() << QList<int>() << "Crossfade=1\r\n"_ba;
+        QTest::newRow("jingles") << false << QStringList{u"/j/a.wav"_s, u"NoAnnounce=0"_s}
+                                 << QList<int>()
+                                 << "JingleCount=2\r\n/j/a.wav\r\nNoAnnounce=0\r\n"_ba;
+        QTest::newRow("marks") << false << QStringList() << QList<int>{0, 1}
+                               << "NoAnnounce=0,1\r\n"_ba;
+        QTest::newRow("all, in order")
+            << true << QStringList{u"/j/a.wav"_s} << QList<int>{1}
+            << "Crossfade=1\r\nJingleCount=1\r\n/j/a.wav\r\nNoAnnounce=1\r\n"_ba;
+    }
+
+    void showLines()
+    {
+        QFETCH(bool, crossfade);
+        QFETCH(QStringList, jingles);
+        QFETCH(QList<int>, marks);
+        QFETCH(QByteArray, tail);
+        SetupFormat::Values v;
+        v.paths = {u"/m/a.mp3"_s, u"/m/b.mp3"_s};
+        v.cross = v.jingle = u"3"_s;
+        v.fadeUp = u"1"_s;
+        v.gain = u"13"_s;
+        v.text2 = u"mit"_s;
+        v.crossfade = crossfade;
+        v.jingles = jingles;
+        v.noAnnounce = marks;
+        const QByteArray bytes = SetupFormat::write(v).bytes;
+        QVERIFY(bytes.endsWith(QByteArray("TextWithTheGreatSong=mit\r\n" + tail)));
+        const SetupFormat::ReadResult r = SetupFormat::read(bytes);
+        QCOMPARE(r.error, ReadError::None);
+        QCOMPARE(r.data.paths, v.paths);
+        QCOMPARE(r.data.text2, u"mit"_s);
+        QCOMPARE(r.data.crossfade, crossfade);
+        QCOMPARE(r.data.jingles, jingles);
+        QCOMPARE(r.data.noAnnounce, marks);
+        // Written again from what was read: the same bytes.
+        v.crossfade = r.data.crossfade;
+        v.jingles = r.data.jingles;
+        v.noAnnounce = r.data.noAnnounce;
+        QCOMPARE(SetupFormat::write(v).bytes, bytes);
+    }
+
+    void showLinesReadByKey_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("crossfade");
+        QTest::addColumn<QStringList>("jingles");
+        QTest::addColumn<QList<int>>("marks");
+        QTest::newRow("none: the defaults") << ""_ba << false << QStringList() << QList<int>();
+        QTest::newRow("unknown keys before and between")
+            << "Voice=de\r\nLater=1\r\nCrossfade=1\r\nOther\r\nNoAnnounce=1\r\n"_ba << true
+            << QStringList() << QList<int>{1};
+        QTest::newRow("crossfade off")
+            << "Crossfade=0\r\n"_ba << false << QStringList() << QList<int>();
+        QTest::newRow("count beyond the file's end") << "JingleCount=5\r\n/j/a.wav\r\n"_ba << false
+                                                     << QStringList{u"/j/a.wav"_s} << QList<int>();
+        QTest::newRow("count not a number")
+            << "JingleCount=x\r\n/j/a.wav\r\n"_ba << false << QStringList() << QList<int>();
+        QTest::newRow("marks outside the list, twice, unsorted, junk")
+            << "NoAnnounce=1,7,-1,x,0,1\r\n"_ba << false << QStringList() << QList<int>{0, 1};
+    }
+
+    void showLinesReadByKey()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, crossfade);
+        QFETCH(QStringList, jingles);
+        QFETCH(QList<int>, marks);
+        const SetupFormat::ReadResult r = SetupFormat::read(crlf(format2) + tail);
+        QCOMPARE(r.error, ReadError::None);
+        QCOMPARE(describe(r.data), format2Loaded);
+        QCOMPARE(r.data.crossfade, crossfade);
+        QCOMPARE(r.data.jingles, jingles);
+        QCOMPARE(r.data.noAnnounce, marks);
+    }
+
     void emptyPlaylistWritesCountZero()
     {
         SetupFormat::Values v;

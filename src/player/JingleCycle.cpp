@@ -1,0 +1,10 @@
+#include "player/JingleCycle.h"
+
+QString JingleCycle::next(const QStringList& jingles)
+{
+    if (jingles.isEmpty())
+        return {};
+    if (m_next >= jingles.size())
+        m_next = 0;
+    return jingles.at(m_next++);
+}

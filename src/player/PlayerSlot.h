@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/IMediaPlayer.h"
+
+#include <utility>
+
+// A media player name (mp1, mp3) that stands for whichever player it is handed. A crossfade
+// swaps the two: the ending track plays out on mp3 while mp1, which everyone else watches,
+// opens the next one.
+class PlayerSlot : public IMediaPlayer
+{
+public:
+    explicit PlayerSlot(IMediaPlayer& player) : m_player(&player) {}
+
+    static void swap(PlayerSlot& a, PlayerSlot& b) { std::swap(a.m_player, b.m_player); }
+    IMediaPlayer& player() const { return *m_player; }
+
+    bool setFileName(const QString& path) override { return m_player->setFileName(path); }
+    QString FileName() const override { return m_player->FileName(); }
+    bool Play() override { return m_player->Play(); }
+    void Pause() override { m_player->Pause(); }
+    void Stop() override { m_player->Stop(); }
+    double CurrentPosition() const override { return m_player->CurrentPosition(); }
+    void setCurrentPosition(double seconds) override { m_player->setCurrentPosition(seconds); }
+    double Duration() const override { return m_player->Duration(); }
+    int PlayState() const override { return m_player->PlayState(); }
+    void setVolume(long hundredthsDb) override { m_player->setVolume(hundredthsDb); }
+    long Volume() const override { return m_player->Volume(); }
+    QString GetMediaInfoString(int n, bool* ok = nullptr) const override
+    {
+        return m_player->GetMediaInfoString(n, ok);
+    }
+
+private:
+    IMediaPlayer* m_player;
+};

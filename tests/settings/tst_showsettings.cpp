@@ -1,0 +1,305 @@
+// The settings window's parts of the show: the jingles frame, the "not announced" toggle, the
+// running order rearranged while a track plays, and the voice test.
+#include "../playlist/FileCommandFakes.h"
+#include "FakeClock.h"
+#include "FakeMediaPlayer.h"
+#include "FakePlayerWindow.h"
+#include "FakeSpeechCharacter.h"
+#include "SequencerFakes.h"
+
+#include "player/PlayerState.h"
+#include "player/Sequencer.h"
+#include "player/Transport.h"
+#include "player/VoiceTest.h"
+#include "playlist/EntryMove.h"
+#include "playlist/PlaylistRules.h"
+#include "playlist/frmBrowse.h"
+#include "settings/frmSetup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The player window's index is the sequencer's i.
+class IndexedPlayerWindow : public FakePlayerWindow
+{
+public:
+    explicit IndexedPlayerWindow(PlayerState& s) : state(s) {}
+    int currentIndex() const override { return state.i; }
+    void setCurrentIndex(int k) override { state.i = static_cast<std::int16_t>(k); }
+    PlayerState& state;
+};
+
+struct Fixture
+{
+    Fixture()
+    {
+        player.setup = &setup;
+        setup.setMessages(messages);
+        setup.setFileDialogs(dialogs);
+        seq.attach(setup, setup);
+        QList<PlaylistEntry> entries;
+        for (int k = 0; k < 5; ++k)
+            entries.append({u"Name %1"_s.arg(k), u"/music/Name %1.mp3"_s.arg(k)});
+        setup.appendEntries(entries);
+    }
+
+    // Plays on until entry k plays.
+    void playTo(int k)
+    {
+        seq.Play();
+        while (s.i < k) {
+            spk.queued = 0;
+            mp1.state = IMediaPlayer::Stopped;
+            const int before = s.i;
+            clock.advanceUntil([&] { return s.i != before; }, 30);
+        }
+        spk.queued = 0;
+        clock.advance(2);
+    }
+
+    QString order() const
+    {
+        QStringList out;
+        for (const PlaylistEntry& e : setup.entries())
+            out << (e.path == u"/music/"_s + e.name + u".mp3"_s ? e.name.right(1) : u"?"_s);
+        return out.join(QString());
+    }
+
+    PlayerState s;
+    IndexedPlayerWindow player{s};
+    frmSetup setup{player};
+    FakeMessages messages;
+    FakeFileDialogs dialogs;
+    FakeClock clock;
+    FakeMediaPlayer mp1, mp2, mp3;
+    FakeSpeechCharacter spk;
+    FakeDisplay display;
+    Sequencer seq{s, mp1, spk, display, clock};
+    Transport transport{s, seq, mp1, mp2, mp3, spk, display};
+};
+
+} // namespace
+
+class TestShowSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void jinglesFrame()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"Gong.mp3", "Chime.mp3"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Fixture f;
+        frmSetup& s = f.setup;
+        s.Pfad = dir.path();
+        QTimer::singleShot(0, &s, [] {
+            if (auto* browser = qobject_cast<frmBrowse*>(QApplication::activeModalWidget())) {
+                browser->filelist->selectAll();
+                browser->cmdOk->click();
+            }
+        });
+        s.cmdAddJingle->click();
+        QCOMPARE(s.lstJingles->count(), 2);
+        QCOMPARE(s.lstJingles->item(0)->text(), u"Chime"_s);
+        QCOMPARE(s.jinglePaths(),
+                 (QStringList{dir.filePath(u"Chime.mp3"_s), dir.filePath(u"Gong.mp3"_s)}));
+        // The playlist is not touched.
+        QCOMPARE(s.count(), 5);
+
+        s.cmdDelJingle->click(); // nothing selected
+        QCOMPARE(s.lstJingles->count(), 2);
+        s.lstJingles->setCurrentRow(0);
+        s.cmdDelJingle->click();
+        QCOMPARE(s.jinglePaths(), QStringList{dir.filePath(u"Gong.mp3"_s)});
+        QCOMPARE(s.lstJingles->item(0)->text(), u"Gong"_s);
+        s.cmdCLJingle->click();
+        QVERIFY(s.jinglePaths().isEmpty());
+        QCOMPARE(s.lstJingles->count(), 0);
+
+        s.setJingleList({u"/j/One - Two.wav"_s, u"x"_s});
+        QCOMPARE(s.lstJingles->item(0)->text(), friendly(u"/j/One - Two.wav"_s));
+        QCOMPARE(s.jingleList(), (QStringList{u"/j/One - Two.wav"_s, u"x"_s}));
+    }
+
+    void crossfadeToggle()
+    {
+        Fixture f;
+        QVERIFY(!f.setup.crossfade());
+        f.setup.chkCross->click();
+        QVERIFY(f.setup.crossfade());
+        QVERIFY(f.setup.crossfadeOn());
+        f.setup.setCrossfadeOn(false);
+        QVERIFY(!f.setup.crossfade());
+    }
+
+    void notAnnouncedToggle()
+    {
+        Fixture f;
+        frmSetup& s = f.setup;
+        QListWidgetItem* item = s.lstPL->item(1);
+        Q_EMIT s.lstPL->customContextMenuRequested(s.lstPL->visualItemRect(item).center());
+        QCOMPARE(s.selected(), 1);
+        QVERIFY(s.mnuPL->isVisible());
+        QVERIFY(!s.mnuNotAnnounced->isChecked());
+        s.mnuNotAnnounced->trigger();
+        s.mnuPL->hide();
+        QVERIFY(!s.announced(1));
+        QVERIFY(s.announced(0));
+        QVERIFY(!item->icon().isNull());
+        QCOMPARE(item->text(), u"Name 1"_s);
+        QVERIFY(s.entries().at(1).noAnnounce);
+
+        // The mark goes with the entry when it moves, and back in with a reload.
+        s.lstPL->setCurrentRow(1);
+        QTest::keyClick(s.lstPL, Qt::Key_Up, Qt::ControlModifier);
+        QVERIFY(!s.announced(0));
+        QVERIFY(s.announced(1));
+        const QList<PlaylistEntry> saved = s.entries();
+        s.replaceEntries(saved);
+        QVERIFY(!s.announced(0));
+
+        Q_EMIT s.lstPL->customContextMenuRequested(
+            s.lstPL->visualItemRect(s.lstPL->item(0)).center());
+        QVERIFY(s.mnuNotAnnounced->isChecked());
+        s.mnuNotAnnounced->trigger();
+        s.mnuPL->hide();
+        QVERIFY(s.announced(0));
+        QVERIFY(s.lstPL->item(0)->icon().isNull());
+    }
+
+    void indexFollowsTheMovedEntry_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the entry itself, down") << 2 << 2 << 4 << 4;
+        QTest::newRow("the entry itself, up") << 2 << 2 << 0 << 0;
+        QTest::newRow("one from before to after") << 2 << 0 << 3 << 1;
+        QTest::newRow("one from after to before") << 2 << 4 << 1 << 3;
+        QTest::newRow("onto its place from before") << 2 << 1 << 2 << 1;
+        QTest::newRow("onto its place from after") << 2 << 3 << 2 << 3;
+        QTest::newRow("all before it") << 2 << 0 << 1 << 2;
+        QTest::newRow("all after it") << 2 << 4 << 3 << 2;
+        QTest::newRow("nothing current") << -1 << 0 << 4 << -1;
+    }
+
+    void indexFollowsTheMovedEntry()
+    {
+        QFETCH(int, index);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, expected);
+        QCOMPARE(indexAfterMove(index, from, to), expected);
+    }
+
+    // Entry 2 plays; then an entry moves and the track ends.
+    void runningOrder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<int>("i");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("after to before, dragged")
+            << u"drag"_s << 4 << 0 << u"40123"_s << 3 << u"Name 3"_s;
+        QTest::newRow("before to after, dragged")
+            << u"drag"_s << 0 << 4 << u"12340"_s << 1 << u"Name 3"_s;
+        QTest::newRow("across it, dragged")
+            << u"drag"_s << 1 << 3 << u"02314"_s << 1 << u"Name 3"_s;
+        QTest::newRow("behind it, dragged")
+            << u"drag"_s << 4 << 3 << u"01243"_s << 2 << u"Name 4"_s;
+        QTest::newRow("itself to the top, dragged")
+            << u"drag"_s << 2 << 0 << u"20134"_s << 0 << u"Name 0"_s;
+        QTest::newRow("itself up, Ctrl+Up")
+            << u"keys"_s << 2 << 1 << u"02134"_s << 1 << u"Name 1"_s;
+        QTest::newRow("itself down, Ctrl+Down")
+            << u"keys"_s << 2 << 3 << u"01324"_s << 3 << u"Name 4"_s;
+        QTest::newRow("the next one up, Ctrl+Up")
+            << u"keys"_s << 3 << 2 << u"01324"_s << 3 << u"Name 4"_s;
+        QTest::newRow("the top one up: nothing")
+            << u"keys"_s << 0 << -1 << u"01234"_s << 2 << u"Name 3"_s;
+        QTest::newRow("the last one down: nothing")
+            << u"keys"_s << 4 << 5 << u"01234"_s << 2 << u"Name 3"_s;
+    }
+
+    void runningOrder()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, order);
+        QFETCH(int, i);
+        QFETCH(QString, next);
+        Fixture f;
+        f.playTo(2);
+        QCOMPARE(f.s.i, 2);
+        const QStringList before = f.mp1.log;
+        if (how == u"drag") {
+            // What the list's own drop does with a dragged entry.
+            QCOMPARE(f.setup.lstPL->dragDropMode(), QAbstractItemView::InternalMove);
+            QVERIFY(f.setup.lstPL->model()->moveRow(QModelIndex(), from, QModelIndex(),
+                                                    to > from ? to + 1 : to));
+        } else {
+            f.setup.lstPL->setCurrentRow(from);
+            QTest::keyClick(f.setup.lstPL, to < from ? Qt::Key_Up : Qt::Key_Down,
+                            Qt::ControlModifier);
+            // The selection moves with the entry.
+            QCOMPARE(f.setup.selected(), std::clamp(to, 0, 4));
+        }
+        QCOMPARE(f.order(), order);
+        QCOMPARE(int(f.s.i), i);
+        // Nothing started, stopped or skipped; the display names the entry where it now stands.
+        QCOMPARE(f.mp1.log, before);
+        f.clock.advance(3);
+        QVERIFY2(f.display.text.startsWith(u"%1. Name 2"_s.arg(i + 1)), qPrintable(f.display.text));
+
+        f.mp1.state = IMediaPlayer::Stopped;
+        f.clock.advanceUntil([&] { return f.mp1.log.size() > before.size(); }, 30);
+        QCOMPARE(f.mp1.file, u"/music/"_s + next + u".mp3"_s);
+    }
+
+    void voiceTest()
+    {
+        Fixture f;
+        f.setup.lstPL->clearSelection();
+        const QString sample = VoiceTest::phrase(f.setup, f.setup, true);
+        QCOMPARE(sample, u"Und jetzt kommt The Sample Band mit dem super Titel Test Song"_s);
+        f.setup.txt1->setText(u"Hier ist"_s);
+        f.setup.appendEntries({{u"Artist - Title"_s, u"/nowhere/Artist - Title.mp3"_s}});
+        f.setup.select(5);
+        QCOMPARE(VoiceTest::phrase(f.setup, f.setup, true),
+                 u"Hier ist Artist mit dem super Titel Title"_s);
+
+        VoiceTest::toggle(f.spk, sample);
+        QCOMPARE(f.spk.spoken, QStringList{sample});
+        QCOMPARE(f.spk.Status(), 1);
+        // Nothing is lowered.
+        QVERIFY(f.mp1.volumes.isEmpty());
+        VoiceTest::toggle(f.spk, sample);
+        QCOMPARE(f.spk.Status(), 0);
+        VoiceTest::toggle(f.spk, sample);
+        f.transport.Stop();
+        QCOMPARE(f.spk.Status(), 0);
+        QCOMPARE(f.spk.spoken.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestShowSettings)
+#include "tst_showsettings.moc"
