@@ -77,7 +77,8 @@ void VandrelApp::attachSetup(frmSetup* setup)
         return;
     m_sequencer.attach(*setup, *setup);
     connect(setup->cmdTestVoice, &QPushButton::clicked, this, [this, setup] {
-        VoiceTest::toggle(m_spk, VoiceTest::phrase(*setup, *setup, !m_main.DisableID3));
+        VoiceTest::toggle(m_spk, setup->voice(),
+                          VoiceTest::phrase(*setup, *setup, !m_main.DisableID3));
     });
     connect(setup, &frmSetup::lstPLDoubleClicked, this, [this] {
         m_transport.PlaySelected();

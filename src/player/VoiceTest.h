@@ -16,6 +16,7 @@ inline constexpr QLatin1StringView sampleTitle("Test Song");
 
 // readTags: false once tag reading has been switched off for the run.
 QString phrase(const ISettingsValues& values, const IPlaylist& playlist, bool readTags);
-void toggle(ISpeechCharacter& spk, const QString& phrase);
+// Speaks in the given voice, or silences the voice while it speaks.
+void toggle(ISpeechCharacter& spk, const QString& voice, const QString& phrase);
 
 } // namespace VoiceTest

@@ -287,14 +287,15 @@ private Q_SLOTS:
         QCOMPARE(VoiceTest::phrase(f.setup, f.setup, true),
                  u"Hier ist Artist mit dem super Titel Title"_s);
 
-        VoiceTest::toggle(f.spk, sample);
+        VoiceTest::toggle(f.spk, f.setup.voice(), sample);
         QCOMPARE(f.spk.spoken, QStringList{sample});
+        QCOMPARE(f.spk.voice, f.setup.voice());
         QCOMPARE(f.spk.Status(), 1);
         // Nothing is lowered.
         QVERIFY(f.mp1.volumes.isEmpty());
-        VoiceTest::toggle(f.spk, sample);
+        VoiceTest::toggle(f.spk, f.setup.voice(), sample);
         QCOMPARE(f.spk.Status(), 0);
-        VoiceTest::toggle(f.spk, sample);
+        VoiceTest::toggle(f.spk, f.setup.voice(), sample);
         f.transport.Stop();
         QCOMPARE(f.spk.Status(), 0);
         QCOMPARE(f.spk.spoken.size(), 2);
