@@ -218,7 +218,7 @@ void frmSetup::buildControls()
     }
 
     // Beside the phrases' frame, clear of its rows.
-    cmdTestVoice = button(this, u"Test voice"_s, twipsRect(5880, 4860, 1815, 375));
+    cmdTestVoice = button(this, u"Test voice"_s, twipsRect(5880, 6030, 1815, 375));
     cmdTestVoice->setToolTip(
         u"Speaks the two texts with the selected track, or a sample; again to silence it."_s);
 
@@ -305,7 +305,7 @@ void frmSetup::buildControls()
 void frmSetup::buildVoiceControls()
 {
     lblVoice = new QLabel(u"Voice:"_s, this);
-    lblVoice->setGeometry(twipsRect(5880, 5040, 1815, 255));
+    lblVoice->setGeometry(twipsRect(5880, 5040, 1815, 240));
     cboVoice = new QComboBox(this);
     cboVoice->setGeometry(twipsRect(5880, 5280, 1815, 315));
     QList<Voice> voices = SpeechEngine::installedVoices();

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void controls_data();
     void controls();
     void windowInFullMode();
+    void addedControlsOverlapNothing();
     void linkLabels();
     void valueDefaults();
     void fullSetPlaylistOnlyTwiceEqualsOnce();
@@ -217,7 +218,7 @@ void TestFrmSetup::controls_data()
     row("txt2", s.txt2, u"mit dem super Titel"_s, tw(120, 740, 3255, 350),
         u"The text you enter here is spoken before the title of the song."_s, true);
     row("Label2", s.Label2, u"... <Song Title> !"_s, tw(3600, 800, 1695, 255), {}, true);
-    row("cmdTestVoice", s.cmdTestVoice, u"Test voice"_s, tw(5880, 4860, 1815, 375),
+    row("cmdTestVoice", s.cmdTestVoice, u"Test voice"_s, tw(5880, 6030, 1815, 375),
         u"Speaks the two texts with the selected track, or a sample; again to silence it."_s, true);
     row("cmdOK", s.cmdOK, u"&OK"_s, tw(120, 6720, 1215, 375), {}, true);
     row("cmdSaveSet", s.cmdSaveSet, u"Sa&ve Setup..."_s, tw(2760, 6720, 1455, 375),
@@ -274,6 +275,29 @@ void TestFrmSetup::windowInFullMode()
     QVERIFY(!s.PLOnly);
     QVERIFY(s.Pfad.isEmpty());
     QCOMPARE(s.count(), 0);
+}
+
+// The controls that came after the window's first layout must find room of their own.
+void TestFrmSetup::addedControlsOverlapNothing()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    const QList<QWidget*> added{s.chkCross, s.cmdTestVoice, s.lblVoice, s.cboVoice,
+                                s.cmdPronunciations};
+    const QRect window(QPoint(0, 0), s.size());
+    for (QWidget* control : added) {
+        const QRect place(control->mapTo(&s, QPoint(0, 0)), control->size());
+        QVERIFY2(window.contains(place), qPrintable(control->objectName()));
+        for (QWidget* other : s.findChildren<QWidget*>()) {
+            if (other == control || !other->isVisibleTo(&s) || other->isAncestorOf(control) ||
+                control->isAncestorOf(other) || other->parentWidget() != control->parentWidget())
+                continue;
+            QVERIFY2(!place.intersects(QRect(other->mapTo(&s, QPoint(0, 0)), other->size())),
+                     qPrintable(u"%1 overlaps %2 %3"_s.arg(
+                         control->objectName(), other->objectName(),
+                         QString::fromLatin1(other->metaObject()->className()))));
+        }
+    }
 }
 
 void TestFrmSetup::linkLabels()
