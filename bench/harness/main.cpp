@@ -2,8 +2,10 @@
 // drives it as a user would: the playlist comes in through Load PL, playback starts with a
 // click on Play. It reports what it sees as key=value lines on stdout, for bench/run.
 //
-//   bench_harness play M3U [--until-stopped]
-//       Plays the first entry. Prints play_ns, the CLOCK_MONOTONIC time of the click, and marks
+//   bench_harness play M3U [--until-stopped] [--play-at NS]
+//       Plays the first entry; with --play-at, not before that CLOCK_MONOTONIC time, so that
+//       players started earlier play steadily by then. Prints play_ns, the time of the click,
+//       and marks
 //       the moments play, speech_end (the voice fell silent), fade_end (the fade-up reached its
 //       last step) and music_end (the track ended), each in seconds after the click and with
 //       the process's CPU seconds (utime + stime from /proc/self/stat). Without --until-stopped
@@ -162,7 +164,7 @@ void mark(const char* name, long long playNs)
     std::fflush(stdout);
 }
 
-int play(const QString& m3u, bool untilStopped)
+int play(const QString& m3u, bool untilStopped, long long playAt)
 {
     Session s;
     const long long before = statusKb("VmRSS");
@@ -176,6 +178,9 @@ int play(const QString& m3u, bool untilStopped)
     std::printf("entries=%d\nrss_before_load_kb=%lld\nrss_after_load_kb=%lld\n"
                 "hwm_after_load_kb=%lld\n",
                 s.setup->count(), before, statusKb("VmRSS"), statusKb("VmHWM"));
+    std::fflush(stdout);
+    if (playAt > monotonicNs())
+        runFor(static_cast<int>((playAt - monotonicNs()) / 1'000'000));
     const long long playNs = monotonicNs();
     std::printf("play_ns=%lld\n", playNs);
     mark("play", playNs);
@@ -298,13 +303,16 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(u"vandrel"_s);
     const QStringList args = QApplication::arguments();
     const QString mode = args.value(1);
-    if (mode == u"play" && args.size() >= 3)
-        return play(args[2], args.contains(u"--until-stopped"_s));
+    if (mode == u"play" && args.size() >= 3) {
+        const qsizetype at = args.indexOf(u"--play-at"_s);
+        return play(args[2], args.contains(u"--until-stopped"_s),
+                    at > 0 ? args.value(at + 1).toLongLong() : 0);
+    }
     if (mode == u"latency" && args.size() == 4)
         return latency(args[2], args[3].toInt());
     if (mode == u"playlist" && args.size() == 3)
         return playlistOperations(args[2]);
-    std::fprintf(stderr, "usage: bench_harness play M3U [--until-stopped] | latency M3U REPEATS"
-                         " | playlist DIR\n");
+    std::fprintf(stderr, "usage: bench_harness play M3U [--until-stopped] [--play-at NS]"
+                         " | latency M3U REPEATS | playlist DIR\n");
     return 2;
 }
