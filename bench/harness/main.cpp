@@ -2,8 +2,15 @@
 // drives it as a user would: the playlist comes in through Load PL, playback starts with a
 // click on Play. It reports what it sees as key=value lines on stdout, for bench/run.
 //
-//   bench_harness play M3U [--until-stopped]
-//       Plays the first entry. Prints play_ns, the CLOCK_MONOTONIC time of the click, and marks
+//   bench_harness play M3U [--until-stopped] [--play-at NS] [--next-at SECONDS]
+//                     [--idle-after SECONDS]
+//       Plays the first entry; with --play-at, not before that CLOCK_MONOTONIC time, so that
+//       players started earlier play steadily by then. With --next-at it clicks Next that
+//       many seconds after Play (mark next), marks speech2_end and fade2_end of the second
+//       entry, and presses Stop 2 s later (that is its music_end). With --idle-after it stays
+//       that long after the end without looking at the program (marks idle_from and
+//       idle_to), so the wake-ups of a stopped player can be counted. Prints play_ns, the
+//       time of the click, and marks
 //       the moments play, speech_end (the voice fell silent), fade_end (the fade-up reached its
 //       last step) and music_end (the track ended), each in seconds after the click and with
 //       the process's CPU seconds (utime + stime from /proc/self/stat). Without --until-stopped
@@ -162,7 +169,15 @@ void mark(const char* name, long long playNs)
     std::fflush(stdout);
 }
 
-int play(const QString& m3u, bool untilStopped)
+struct PlayOptions
+{
+    bool untilStopped = false;
+    long long playAtNs = 0;
+    int nextAtS = 0;
+    int idleAfterS = 0;
+};
+
+int play(const QString& m3u, const PlayOptions& o)
 {
     Session s;
     const long long before = statusKb("VmRSS");
@@ -176,6 +191,9 @@ int play(const QString& m3u, bool untilStopped)
     std::printf("entries=%d\nrss_before_load_kb=%lld\nrss_after_load_kb=%lld\n"
                 "hwm_after_load_kb=%lld\n",
                 s.setup->count(), before, statusKb("VmRSS"), statusKb("VmHWM"));
+    std::fflush(stdout);
+    if (o.playAtNs > monotonicNs())
+        runFor(static_cast<int>((o.playAtNs - monotonicNs()) / 1'000'000));
     const long long playNs = monotonicNs();
     std::printf("play_ns=%lld\n", playNs);
     mark("play", playNs);
@@ -188,15 +206,41 @@ int play(const QString& m3u, bool untilStopped)
     if (!waitUntil([&] { return w.mp1.Volume() > -100; }, 60000))
         return 1;
     mark("fade_end", playNs);
-    if (!waitUntil([&] { return w.mp1.PlayState() == IMediaPlayer::Stopped; }, 600000))
-        return 1;
-    mark("music_end", playNs);
-    if (untilStopped) {
+    if (o.nextAtS > 0) {
+        // A track change in the middle of playing: the next entry's announcement, without
+        // what only the first track of a run pays (building the pipelines, loading plugins).
+        if (!waitUntil([&] { return monotonicNs() >= playNs + o.nextAtS * 1'000'000'000LL; },
+                       600000))
+            return 1;
+        mark("next", playNs);
+        w.cmdNext->click();
+        if (!waitUntil([&] { return w.spk.Status() == 0; }, 60000))
+            return 1;
+        mark("speech2_end", playNs);
+        if (!waitUntil([&] { return w.mp1.Volume() > -100; }, 60000))
+            return 1;
+        mark("fade2_end", playNs);
+        runFor(2000);
+        mark("music_end", playNs);
+        w.cmdStop->click();
+    } else {
+        if (!waitUntil([&] { return w.mp1.PlayState() == IMediaPlayer::Stopped; }, 600000))
+            return 1;
+        mark("music_end", playNs);
+    }
+    if (o.untilStopped) {
         if (!waitUntil([&] { return w.lblFile->text() == u"(stopped)"_s && w.i == -1; }, 600000))
             return 1;
         mark("stopped", playNs);
-    } else {
+    } else if (o.nextAtS <= 0) {
         w.cmdStop->click();
+    }
+    if (o.idleAfterS > 0) {
+        mark("idle_from", playNs);
+        QEventLoop idle;
+        QTimer::singleShot(o.idleAfterS * 1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        mark("idle_to", playNs);
     }
     std::printf("hwm_kb=%lld\n", statusKb("VmHWM"));
     return s.messages.count == 0 ? 0 : 1;
@@ -298,13 +342,24 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(u"vandrel"_s);
     const QStringList args = QApplication::arguments();
     const QString mode = args.value(1);
-    if (mode == u"play" && args.size() >= 3)
-        return play(args[2], args.contains(u"--until-stopped"_s));
+    if (mode == u"play" && args.size() >= 3) {
+        const auto value = [&args](const QString& option) {
+            const qsizetype at = args.indexOf(option);
+            return at > 0 ? args.value(at + 1).toLongLong() : 0;
+        };
+        PlayOptions o;
+        o.untilStopped = args.contains(u"--until-stopped"_s);
+        o.playAtNs = value(u"--play-at"_s);
+        o.nextAtS = static_cast<int>(value(u"--next-at"_s));
+        o.idleAfterS = static_cast<int>(value(u"--idle-after"_s));
+        return play(args[2], o);
+    }
     if (mode == u"latency" && args.size() == 4)
         return latency(args[2], args[3].toInt());
     if (mode == u"playlist" && args.size() == 3)
         return playlistOperations(args[2]);
-    std::fprintf(stderr, "usage: bench_harness play M3U [--until-stopped] | latency M3U REPEATS"
+    std::fprintf(stderr, "usage: bench_harness play M3U [--until-stopped] [--play-at NS]"
+                         " [--next-at SECONDS] [--idle-after SECONDS] | latency M3U REPEATS"
                          " | playlist DIR\n");
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "platform/GstSupport.h"
 
+#include <gst/audio/gstaudiobasesink.h>
+
 #include <cmath>
 #include <mutex>
 
@@ -25,6 +27,21 @@ bool initGstreamer()
     });
     return started;
 }
+
+namespace {
+
+// Sinks of the sound server write their ring buffer in segments of latency-time, and every
+// segment is a round trip to the server and back. The default of 10 ms is for live input; a
+// player that fills its buffer well ahead does with a quarter of those trips.
+constexpr gint64 SegmentMicroseconds = 40000;
+
+void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer)
+{
+    if (GST_IS_AUDIO_BASE_SINK(element))
+        g_object_set(element, "latency-time", SegmentMicroseconds, nullptr);
+}
+
+} // namespace
 
 GstElement* makeOutputBin(const QString& description, bool withGain, QString* error)
 {
@@ -52,6 +69,8 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
             gst_object_unref(gst_object_ref_sink(bin));
         return nullptr;
     }
+    // The desktop's output picks its sink on the way to READY, inside the bin.
+    g_signal_connect(bin, "deep-element-added", G_CALLBACK(onSinkAdded), nullptr);
     return bin;
 }
 

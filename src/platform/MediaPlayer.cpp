@@ -83,9 +83,12 @@ bool MediaPlayer::ensurePipeline()
         return false;
     setStreamRole(output, "music");
     // Video and subtitles are never shown: a file that has only those is no track for us.
+    // Audio alone, without playbin's own volume and converters: the output bin converts and
+    // sets the gain, and every buffer would otherwise pass a second chain doing the same.
     g_object_set(pipeline->playbin.get(), "audio-sink", output, "video-sink",
                  gst_element_factory_make("fakesink", nullptr), "text-sink",
                  gst_element_factory_make("fakesink", nullptr), nullptr);
+    gst_util_set_object_arg(G_OBJECT(pipeline->playbin.get()), "flags", "audio+native-audio");
     pipeline->output = output;
     ::setOutputVolume(output, m_outputVolume);
     pipeline->gain = gst_bin_get_by_name(GST_BIN(output), GainElementName);

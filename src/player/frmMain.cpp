@@ -182,6 +182,8 @@ frmMain::frmMain(ISpeechCharacter& speech, IMediaPlayer& player1, IMediaPlayer& 
     tmrStartup->setInterval(2000);
     tmrTrackPLWin = new QTimer(this);
     tmrTrackPLWin->setObjectName(u"tmrTrackPLWin"_s);
+    // Runs only while a window moves: every move of either window asks for one check.
+    tmrTrackPLWin->setSingleShot(true);
     tmrTrackPLWin->setInterval(5);
     tmrPosition = new QTimer(this);
     tmrPosition->setObjectName(u"tmrPosition"_s);
@@ -274,6 +276,15 @@ void frmMain::trackPLWin()
     setup->setWindowTitle(place.caption);
     if (place.docked)
         setup->move(place.topLeft / twipsPerPixel);
+}
+
+void frmMain::followWindows()
+{
+    // Moves come in bursts while a window is dragged; one check per timer interval follows
+    // them, and a window that snaps back cannot start a storm of moves with the window manager.
+    const frmSetup* setup = m_setup.get();
+    if (setup && chkPL->isChecked() && setup->borderStyle() == 4 && !tmrTrackPLWin->isActive())
+        tmrTrackPLWin->start();
 }
 
 void frmMain::setDisplayText(const QString& text)
@@ -379,13 +390,20 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
             break;
         }
     } else if (watched == m_setup.get()) {
-        // The docking check has nothing to do unless the playlist window is shown, so an idle
-        // player does not wake 200 times a second. The window changes its border only while
-        // hidden, so it is shown again after every change of mode.
-        if (e->type() == QEvent::Show && m_setup->borderStyle() == 4)
-            tmrTrackPLWin->start();
-        else if (e->type() == QEvent::Hide)
+        // The window changes its border only while hidden, so it is shown again after every
+        // change of mode.
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            followWindows();
+            break;
+        case QEvent::Hide:
             tmrTrackPLWin->stop();
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -395,6 +413,12 @@ void frmMain::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     createSetupWindow();
     trackPLWin();
+}
+
+void frmMain::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    followWindows();
 }
 
 void frmMain::paintEvent(QPaintEvent* e)

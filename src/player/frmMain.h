@@ -80,6 +80,7 @@ public:
     QFrame* Shape1;
     QSlider* positionBar;
     QTimer* tmrStartup;
+    // Runs the docking check once, shortly after either window moved or was resized.
     QTimer* tmrTrackPLWin;
     // Refreshes the position bar; runs only while mp1 plays.
     QTimer* tmrPosition;
@@ -98,6 +99,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -109,6 +111,7 @@ private:
     void buildWindowMenu();
     int defaultWindowProc(int command);
     void chkPLClick();
+    void followWindows();
     void refreshPosition();
     void seek();
 

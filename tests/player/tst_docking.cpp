@@ -123,7 +123,6 @@ private Q_SLOTS:
 
     void toggleOnSlidesOpenBelowPlayer()
     {
-        QVERIFY(!w->tmrTrackPLWin->isActive());
         HeightLog log(s);
         QElapsedTimer since;
         since.start();
@@ -138,9 +137,41 @@ private Q_SLOTS:
         QVERIFY(s->PLOnly);
         QCOMPARE(s->borderStyle(), 4);
         QTRY_COMPARE(QApplication::activeWindow(), w.get());
-        QVERIFY(w->tmrTrackPLWin->isActive());
-        w->trackPLWin();
+        QTRY_COMPARE(s->windowTitle(), u"   Playlist"_s);
+    }
+
+    // Nothing moves, so nothing is checked: an idle player sleeps with the window docked.
+    void idleWhileDocked()
+    {
+        w->chkPL->click();
+        QTRY_VERIFY(!w->tmrTrackPLWin->isActive());
         QCOMPARE(s->windowTitle(), u"   Playlist"_s);
+        QTest::qWait(30);
+        QVERIFY(!w->tmrTrackPLWin->isActive());
+    }
+
+    // The playlist window's own moves are followed: near, it snaps back below the player.
+    void movedPlaylistWindow_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("docked");
+
+        QTest::newRow("a little aside") << QPoint(40, 90) << true;
+        QTest::newRow("away") << QPoint(0, 400) << false;
+    }
+
+    void movedPlaylistWindow()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(bool, docked);
+
+        w->chkPL->click();
+        QTRY_VERIFY(!w->tmrTrackPLWin->isActive());
+        placeSetup(offset);
+        const QPoint corner = s->pos();
+        QTRY_COMPARE(s->windowTitle(), docked ? u"   Playlist"_s : u"   Playlist Window"_s);
+        QTRY_COMPARE(s->pos(), docked ? belowPlayer() : corner);
+        QTRY_VERIFY(!w->tmrTrackPLWin->isActive());
     }
 
     void toggleOnFarAwayShowsAtOnce()
@@ -267,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(s->isVisible());
         QCOMPARE(s->pos(), docked);
         QCOMPARE(s->frameGeometry().height(), twips(3600));
-        QVERIFY(w->tmrTrackPLWin->isActive());
+        QTRY_COMPARE(s->windowTitle(), u"   Playlist"_s);
     }
 
     void escInDockedWindowReleasesToggle()
