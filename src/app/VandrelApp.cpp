@@ -20,6 +20,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     connect(m_main.cmdPrev, &QPushButton::clicked, this, &VandrelApp::previous);
     connect(m_main.cmdNext, &QPushButton::clicked, this, &VandrelApp::next);
     connect(&m_mp1, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
+    connect(&m_mp1, &MediaPlayer::audioOutputBack, &m_main, &frmMain::audioOutputBack);
     connect(&m_main, &frmMain::setupWindowCreated, this, &VandrelApp::attachSetup);
     m_sequencer.setTrackObserver([this] { changed(); });
 }

@@ -2,9 +2,11 @@
 
 #include "platform/ISpeechCharacter.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -43,6 +45,7 @@ private:
     bool startSession();
     bool submit(const QString& text);
     void onStreamEnded();
+    void watch();
 
     QString m_audioSink;
     QString m_id;
@@ -52,6 +55,10 @@ private:
     quint64 m_session = 0;
     bool m_active = false;
     QStringList m_waiting;
+    // While a session runs: when it last made headway, and how much sound it had made then.
+    QTimer m_watch;
+    QElapsedTimer m_progressAt;
+    double m_made = 0;
     int m_height = 0;
     int m_width = 0;
     int m_left = 0;
