@@ -56,12 +56,17 @@ struct OpenWait
     bool returned = false;
     bool finished = false;
     bool opened = false;
+    // Only the open job uses it: the output is a silent one in place of the desktop's.
+    bool silentOutput = false;
 };
 
+// From the output, or from playbin's part that links it up: that fails in the output's stead
+// when the output offers no format at all, as a sound server without a sink does.
 bool fromOutput(GstMessage* message, GstElement* output)
 {
-    return GST_MESSAGE_SRC(message) &&
-           gst_object_has_as_ancestor(GST_MESSAGE_SRC(message), GST_OBJECT(output));
+    GstObject* source = GST_MESSAGE_SRC(message);
+    return source && (gst_object_has_as_ancestor(source, GST_OBJECT(output)) ||
+                      g_str_equal(G_OBJECT_TYPE_NAME(source), "GstPlaySink"));
 }
 
 struct OpenOutcome
@@ -70,39 +75,47 @@ struct OpenOutcome
     bool fellBack = false;
 };
 
-// The open job, on the pipeline's thread: the new uri up to the preroll. An output that fails
-// there gets one more try from NULL, where it is found afresh: its sink may have just gone.
+// The open job, on the pipeline's thread: the new uri up to the preroll, from NULL, where the
+// output is found afresh. When that output fails (a sound server without a sink), the file
+// plays on a silent output on the clock instead, as if there were no device.
+// One try: PAUSED, and the wait for the preroll.
+bool preroll(GstElement* bin, OpenWait& wait)
+{
+    std::unique_lock lock(wait.mutex);
+    wait.armed = true;
+    wait.returned = wait.done = wait.failed = wait.outputFailed = false;
+    lock.unlock();
+    const GstStateChangeReturn change = gst_element_set_state(bin, GST_STATE_PAUSED);
+    lock.lock();
+    wait.returned = true;
+    wait.woken.notify_all();
+    if (change == GST_STATE_CHANGE_FAILURE)
+        wait.failed = true;
+    else if (change != GST_STATE_CHANGE_ASYNC)
+        wait.done = true;
+    else
+        wait.woken.wait_for(lock, OpenTimeout, [&wait] { return wait.done; });
+    wait.armed = false;
+    return wait.done && !wait.failed;
+}
+
 OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, OpenWait& wait,
                     const QByteArray& uri)
 {
+    if (std::exchange(wait.silentOutput, false))
+        setSilentOutput(output, false);
     g_object_set(bin, "uri", uri.constData(), nullptr);
-    bool prerolled = false;
-    for (int attempt = 0; attempt < 2 && !prerolled; ++attempt) {
-        std::unique_lock lock(wait.mutex);
-        if (attempt > 0 && !wait.outputFailed)
-            break;
-        wait.armed = true;
-        wait.returned = wait.done = wait.failed = wait.outputFailed = false;
-        lock.unlock();
-        if (attempt > 0)
-            gst_element_set_state(bin, GST_STATE_NULL);
-        const GstStateChangeReturn change = gst_element_set_state(bin, GST_STATE_PAUSED);
-        lock.lock();
-        wait.returned = true;
-        wait.woken.notify_all();
-        if (change == GST_STATE_CHANGE_FAILURE)
-            wait.failed = true;
-        else if (change != GST_STATE_CHANGE_ASYNC)
-            wait.done = true;
-        else
-            wait.woken.wait_for(lock, OpenTimeout, [&wait] { return wait.done; });
-        prerolled = wait.done && !wait.failed;
-        wait.armed = false;
+    bool prerolled = preroll(bin, wait);
+    if (!prerolled && wait.outputFailed) {
+        gst_element_set_state(bin, GST_STATE_NULL);
+        wait.silentOutput = setSilentOutput(output, true);
+        prerolled = wait.silentOutput && preroll(bin, wait);
     }
     gint audioStreams = 0;
     if (prerolled)
         g_object_get(bin, "n-audio", &audioStreams, nullptr);
-    const OpenOutcome outcome{audioStreams > 0, audioStreams > 0 && outputFellBack(output)};
+    const OpenOutcome outcome{audioStreams > 0,
+                              audioStreams > 0 && (wait.silentOutput || outputFellBack(output))};
     if (outcome.opened)
         bus.nextGeneration();
     {
@@ -179,9 +192,9 @@ bool MediaPlayer::ensurePipeline()
             if (wait->armed) {
                 if (type == GST_MESSAGE_ERROR) {
                     wait->failed = wait->done = true;
-                    wait->outputFailed = fromOutput(message, output);
+                    wait->outputFailed = wait->outputFailed || fromOutput(message, output);
                 } else if (type == GST_MESSAGE_ASYNC_DONE &&
-                         GST_MESSAGE_SRC(message) == GST_OBJECT(playbin))
+                           GST_MESSAGE_SRC(message) == GST_OBJECT(playbin))
                     wait->done = true;
                 wait->woken.notify_all();
                 return true;
@@ -265,9 +278,8 @@ void MediaPlayer::close()
     ++m_opens;
     if (m_pipeline) {
         // From NULL the next file finds the output afresh.
-        m_thread->post([bin = m_pipeline->playbin.get()] {
-            gst_element_set_state(bin, GST_STATE_NULL);
-        });
+        m_thread->post(
+            [bin = m_pipeline->playbin.get()] { gst_element_set_state(bin, GST_STATE_NULL); });
         m_pipeline->bus->nextGeneration();
     }
 }
@@ -318,9 +330,8 @@ bool MediaPlayer::setFileName(const QString& path)
             if (wait->returned)
                 wait->woken.wait(lock, [&wait] { return wait->finished || !wait->returned; });
             else
-                moving = wait->woken.wait_for(lock, StallBound, [&wait] {
-                    return wait->finished || wait->returned;
-                });
+                moving = wait->woken.wait_for(lock, StallBound,
+                                              [&wait] { return wait->finished || wait->returned; });
         }
         if (wait->finished)
             opened = wait->opened;

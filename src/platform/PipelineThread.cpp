@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // How long the owner's end waits for the jobs left; a stuck one is left to finish alone.
-constexpr auto FinishWait = 300ms;
+constexpr auto FinishWait = 150ms;
 
 } // namespace
 
