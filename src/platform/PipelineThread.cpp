@@ -9,7 +9,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// How long the owner's end waits for the jobs left; a stuck one is left to finish alone.
+// The owner's end waits for the jobs left while they make headway: a job that takes longer
+// than this is left to finish alone.
 constexpr auto FinishWait = 150ms;
 
 } // namespace
@@ -58,7 +59,10 @@ PipelineThread::~PipelineThread()
     m_shared->owner = nullptr;
     m_shared->quit = true;
     m_shared->changed.notify_all();
-    m_shared->changed.wait_for(lock, FinishWait, [this] { return m_shared->finished; });
+    quint64 done = m_shared->done;
+    const auto moved = [this, &done] { return m_shared->finished || m_shared->done != done; };
+    while (!m_shared->finished && m_shared->changed.wait_for(lock, FinishWait, moved))
+        done = m_shared->done;
 }
 
 quint64 PipelineThread::post(Job job)

@@ -18,7 +18,8 @@ public:
     using Job = std::function<void()>;
 
     explicit PipelineThread(QObject* owner);
-    // Lets the queued jobs run to their end; waits for them only briefly, never for a stuck one.
+    // Lets the queued jobs run to their end; waits for them while they make headway, never for
+    // a stuck one.
     ~PipelineThread();
     PipelineThread(const PipelineThread&) = delete;
     PipelineThread& operator=(const PipelineThread&) = delete;
