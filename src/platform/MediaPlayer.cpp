@@ -75,9 +75,6 @@ struct OpenOutcome
     bool fellBack = false;
 };
 
-// The open job, on the pipeline's thread: the new uri up to the preroll, from NULL, where the
-// output is found afresh. When that output fails (a sound server without a sink), the file
-// plays on a silent output on the clock instead, as if there were no device.
 // One try: PAUSED, and the wait for the preroll.
 bool preroll(GstElement* bin, OpenWait& wait)
 {
@@ -99,6 +96,9 @@ bool preroll(GstElement* bin, OpenWait& wait)
     return wait.done && !wait.failed;
 }
 
+// The open job, on the pipeline's thread: the new uri up to the preroll, from NULL, where the
+// output is found afresh. When that output fails (a sound server without a sink), the file
+// plays on a silent output on the clock instead, as if there were no device.
 OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, OpenWait& wait,
                     const QByteArray& uri)
 {
@@ -107,6 +107,10 @@ OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, Open
     g_object_set(bin, "uri", uri.constData(), nullptr);
     bool prerolled = preroll(bin, wait);
     if (!prerolled && wait.outputFailed) {
+        {
+            std::lock_guard lock(wait.mutex);
+            wait.returned = false;
+        }
         gst_element_set_state(bin, GST_STATE_NULL);
         wait.silentOutput = setSilentOutput(output, true);
         prerolled = wait.silentOutput && preroll(bin, wait);
