@@ -57,8 +57,8 @@ bool PrivatePulse::start()
         return false;
     }
     for (int i = 0; i < 100; ++i) {
-        if (!pactl({u"info"_s}).isEmpty())
-            return !pactl({u"set-default-sink"_s, u"vandrel_null"_s}).isNull();
+        if (pactl({u"info"_s}))
+            return pactl({u"set-default-sink"_s, u"vandrel_null"_s});
         if (m_daemon->state() != QProcess::Running)
             break;
         QThread::msleep(50);
@@ -89,7 +89,7 @@ void PrivatePulse::resume()
         ::kill(static_cast<pid_t>(m_daemon->processId()), SIGCONT);
 }
 
-QString PrivatePulse::pactl(const QStringList& args) const
+bool PrivatePulse::pactl(const QStringList& args, QString* output) const
 {
     QProcess tool;
     tool.start(u"pactl"_s, args);
@@ -97,19 +97,21 @@ QString PrivatePulse::pactl(const QStringList& args) const
         tool.exitCode() != 0) {
         tool.kill();
         tool.waitForFinished();
-        return {};
+        return false;
     }
-    const QString out = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    return out.isEmpty() ? u""_s : out;
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    return true;
 }
 
 int PrivatePulse::playingStreams() const
 {
     const QString pid = u"application.process.id = \""_s +
                         QString::number(QCoreApplication::applicationPid()) + u'"';
+    QString list;
+    pactl({u"list"_s, u"sink-inputs"_s}, &list);
     int playing = 0;
-    const QStringList inputs = pactl({u"list"_s, u"sink-inputs"_s}).split(u"Sink Input #"_s);
-    for (const QString& input : inputs)
+    for (const QString& input : list.split(u"Sink Input #"_s))
         if (input.contains(pid) && input.contains(u"Corked: no"_s))
             ++playing;
     return playing;

@@ -27,8 +27,8 @@ public:
     void stall();
     void resume();
 
-    // pactl against this daemon; its output, "" on failure.
-    QString pactl(const QStringList& args) const;
+    // pactl against this daemon; false when it fails.
+    bool pactl(const QStringList& args, QString* output = nullptr) const;
     // Streams of this process that play (not corked) on the daemon.
     int playingStreams() const;
     // Peak sample (0..1) that the default sink's monitor records in the given time.

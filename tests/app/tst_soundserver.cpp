@@ -77,7 +77,7 @@ private Q_SLOTS:
     }
 
     // The server is killed while the voice speaks and comes back: the next track is announced
-    // and played on the new one.
+    // and played on the new one, and the notice of the outage is gone.
     void killedDuringSpeech()
     {
         startList();
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 1, 8000);
         const int index = m_app->window().i;
-        QVERIFY(!m_pulse.pactl({u"unload-module"_s, u"module-null-sink"_s}).isNull());
+        QVERIFY(m_pulse.pactl({u"unload-module"_s, u"module-null-sink"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(noticesShown(), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_app->window().i > index, 10000);
         QTRY_VERIFY(m_app->window().mp1.CurrentPosition() > 0.5);
@@ -124,9 +124,8 @@ private Q_SLOTS:
         QCOMPARE(noticesShown(), 1);
 
         QVERIFY(
-            !m_pulse.pactl({u"load-module"_s, u"module-null-sink"_s, u"sink_name=vandrel_null"_s})
-                 .isNull());
-        QVERIFY(!m_pulse.pactl({u"set-default-sink"_s, u"vandrel_null"_s}).isNull());
+            m_pulse.pactl({u"load-module"_s, u"module-null-sink"_s, u"sink_name=vandrel_null"_s}));
+        QVERIFY(m_pulse.pactl({u"set-default-sink"_s, u"vandrel_null"_s}));
         m_app->window().cmdNext->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_pulse.recordedPeak(500) > 0.05, 5000);
