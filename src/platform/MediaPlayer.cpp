@@ -31,6 +31,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -39,6 +40,8 @@ namespace {
 constexpr auto OpenTimeout = 5s;
 // A state change that takes longer than this waits for the sound server: the caller goes on.
 constexpr auto StallBound = 300ms;
+// Likewise a query: playbin holds its lock while a state change waits for the server.
+constexpr auto QueryBound = 100ms;
 // Up to this many seconds into a new file a volume change starts the sound again.
 constexpr double FreshStart = 0.2;
 
@@ -225,6 +228,7 @@ bool MediaPlayer::ensurePipeline()
     if (pipeline->gain)
         g_object_set(pipeline->gain, "volume", gainForVolume(m_volume), nullptr);
     m_thread = std::make_unique<PipelineThread>(this);
+    m_queries = std::make_unique<PipelineThread>(this);
     m_pipeline = std::move(pipeline);
     return true;
 }
@@ -390,25 +394,43 @@ void MediaPlayer::Stop()
     m_state = Stopped;
 }
 
+std::optional<double> MediaPlayer::query(bool duration) const
+{
+    // The last one has not come back: playbin is held up, so another would be too.
+    if (std::exchange(m_queryOut, false) && !m_queries->idle()) {
+        m_queryOut = true;
+        return std::nullopt;
+    }
+    auto result = std::make_shared<gint64>(-1);
+    auto* bin = GST_ELEMENT(gst_object_ref(m_pipeline->playbin.get()));
+    const quint64 ticket = m_queries->post([bin, duration, result] {
+        gint64 value = -1;
+        if (duration ? gst_element_query_duration(bin, GST_FORMAT_TIME, &value)
+                     : gst_element_query_position(bin, GST_FORMAT_TIME, &value))
+            *result = value;
+        gst_object_unref(bin);
+    });
+    if (!m_queries->waitFor(ticket, QueryBound)) {
+        m_queryOut = true;
+        return std::nullopt;
+    }
+    if (*result < 0)
+        return std::nullopt;
+    return static_cast<double>(*result) / GST_SECOND;
+}
+
 double MediaPlayer::CurrentPosition() const
 {
     if (!m_open)
         return 0;
-    gint64 position = 0;
-    if (gst_element_query_position(m_pipeline->playbin.get(), GST_FORMAT_TIME, &position) &&
-        position >= 0)
-        m_lastPosition = static_cast<double>(position) / GST_SECOND;
+    if (const std::optional<double> position = query(false))
+        m_lastPosition = *position;
     return m_lastPosition;
 }
 
 double MediaPlayer::Duration() const
 {
-    gint64 duration = 0;
-    if (!m_open ||
-        !gst_element_query_duration(m_pipeline->playbin.get(), GST_FORMAT_TIME, &duration) ||
-        duration < 0)
-        return 0;
-    return static_cast<double>(duration) / GST_SECOND;
+    return m_open ? query(true).value_or(0) : 0;
 }
 
 void MediaPlayer::setCurrentPosition(double seconds)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PipelineThread;
 
@@ -52,12 +53,16 @@ private:
     bool run(std::function<void()> job);
     // Asks the pipeline's thread for a state; false when the change failed in time to tell.
     bool setState(int state);
+    // A position or length of playbin, asked on a thread of its own and waited for briefly.
+    std::optional<double> query(bool duration) const;
     void close();
     void openFinished(quint64 open, bool opened, bool fellBack);
     void seek(double seconds);
 
     QString m_audioSink;
     std::unique_ptr<PipelineThread> m_thread;
+    std::unique_ptr<PipelineThread> m_queries;
+    mutable bool m_queryOut = false;
     std::unique_ptr<Pipeline> m_pipeline;
     QString m_fileName;
     QString m_artist;

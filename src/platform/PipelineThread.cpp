@@ -11,7 +11,7 @@ namespace {
 
 // The owner's end waits for the jobs left while they make headway: a job that takes longer
 // than this is left to finish alone.
-constexpr auto FinishWait = 150ms;
+constexpr auto FinishWait = 100ms;
 
 } // namespace
 

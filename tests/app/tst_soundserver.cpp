@@ -159,6 +159,31 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
     }
 
+    // Stalled before the track opens, while nothing plays: the player answers all the same.
+    void stalledBeforeTheTrack()
+    {
+        frmMain& w = m_app->window();
+        m_app->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 0, 5000);
+        m_pulse.stall();
+        QElapsedTimer stalledFor;
+        stalledFor.start();
+        startList();
+        QVERIFY2(stalledFor.elapsed() < AnswerMs,
+                 qPrintable(QString::number(stalledFor.elapsed())));
+        for (int n = 0; n < 6; ++n) {
+            QTest::qWait(500);
+            const qint64 ms = msTaken([&w] {
+                w.mp1.CurrentPosition();
+                w.cmdPause->click();
+            });
+            QVERIFY2(ms < AnswerMs, qPrintable(u"Pause took %1 ms"_s.arg(ms)));
+        }
+        m_pulse.resume();
+        w.cmdNext->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
+    }
+
     // Quitting while the server stalls ends at once.
     void quitWhileStalled()
     {
