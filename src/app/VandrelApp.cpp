@@ -38,8 +38,10 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     connect(m_main.cmdStop, &QPushButton::clicked, this, &VandrelApp::stop);
     connect(m_main.cmdPrev, &QPushButton::clicked, this, &VandrelApp::previous);
     connect(m_main.cmdNext, &QPushButton::clicked, this, &VandrelApp::next);
-    for (MediaPlayer* deck : {&m_deck1, &m_deck3, &m_mp2})
+    for (MediaPlayer* deck : {&m_deck1, &m_deck3, &m_mp2}) {
         connect(deck, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
+        connect(deck, &MediaPlayer::audioOutputBack, &m_main, &frmMain::audioOutputBack);
+    }
     m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
     connect(&m_main, &frmMain::setupWindowCreated, this, &VandrelApp::attachSetup);
     // A track that ends on its own is told at once, not when the sequence next looks.

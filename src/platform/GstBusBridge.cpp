@@ -20,6 +20,12 @@ GstBusBridge::~GstBusBridge()
     gst_bus_set_sync_handler(m_bus.get(), nullptr, nullptr, nullptr);
 }
 
+void GstBusBridge::close()
+{
+    std::lock_guard lock(m_shared->queueing);
+    m_shared->open = false;
+}
+
 void GstBusBridge::nextGeneration()
 {
     ++m_shared->generation;
@@ -34,6 +40,9 @@ GstBusSyncReply GstBusBridge::onSync(GstBus*, GstMessage* message, gpointer data
     if (!shared->open)
         return GST_BUS_DROP;
     if (shared->filter && shared->filter(message))
+        return GST_BUS_DROP;
+    std::lock_guard lock(shared->queueing);
+    if (!shared->open)
         return GST_BUS_DROP;
     const quint64 stamp = shared->generation;
     auto held = std::shared_ptr<GstMessage>(owned.release(), GstMessageUnref());

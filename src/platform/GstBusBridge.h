@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Carries bus messages of one pipeline from GStreamer's threads to the receiver's Qt thread.
 //
@@ -18,7 +19,8 @@
 // polls: without messages there are no wake-ups.
 //
 // Owners put their pipeline into the NULL state before destroying the bridge, so no streaming
-// thread is inside the filter then.
+// thread is inside the filter then. An owner that leaves the pipeline to another thread to
+// take down closes the bridge first: nothing reaches the receiver after close returns.
 class GstBusBridge
 {
 public:
@@ -31,8 +33,10 @@ public:
     GstBusBridge(const GstBusBridge&) = delete;
     GstBusBridge& operator=(const GstBusBridge&) = delete;
 
-    // Makes every message queued so far stale.
+    // Makes every message queued so far stale. Any thread.
     void nextGeneration();
+    // Receiver's thread: no message is handed on after this.
+    void close();
 
 private:
     struct Shared
@@ -42,6 +46,8 @@ private:
         Handler handler;
         std::atomic<quint64> generation{0};
         std::atomic<bool> open{true};
+        // Held while a message is queued to the receiver, so close can wait that out.
+        std::mutex queueing;
     };
     static GstBusSyncReply onSync(GstBus* bus, GstMessage* message, gpointer data);
 

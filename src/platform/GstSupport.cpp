@@ -154,6 +154,30 @@ bool outputFellBack(GstElement* outputBin)
     return fake;
 }
 
+bool setSilentOutput(GstElement* outputBin, bool silent)
+{
+    GstObjectPtr<GstElement> output(gst_bin_get_by_name(GST_BIN(outputBin), "vandrel-output"));
+    if (!output)
+        return false;
+    GstObjectPtr<GstPad> pad(gst_element_get_static_pad(output.get(), "sink"));
+    GstObjectPtr<GstPad> peer(pad ? gst_pad_get_peer(pad.get()) : nullptr);
+    GstObjectPtr<GstElement> before(peer ? gst_pad_get_parent_element(peer.get()) : nullptr);
+    GstElement* replacement =
+        gst_element_factory_make(silent ? "fakesink" : "autoaudiosink", nullptr);
+    if (!before || !replacement) {
+        if (replacement)
+            gst_object_unref(gst_object_ref_sink(replacement));
+        return false;
+    }
+    if (silent)
+        g_object_set(replacement, "sync", TRUE, nullptr);
+    gst_element_unlink(before.get(), output.get());
+    gst_bin_remove(GST_BIN(outputBin), output.get());
+    gst_object_set_name(GST_OBJECT(replacement), "vandrel-output");
+    gst_bin_add(GST_BIN(outputBin), replacement);
+    return gst_element_link(before.get(), replacement);
+}
+
 double gainForVolume(long hundredthsDb)
 {
     // Below -100 dB nothing is audible; make it true silence.

@@ -43,6 +43,11 @@ void setStreamRole(GstElement* outputBin, const char* role);
 // True when the default output found no device and plays into a fake sink on the clock.
 bool outputFellBack(GstElement* outputBin);
 
+// For the default output only, with the bin in NULL: puts a silent sink on the clock in place
+// of the desktop's output, or the desktop's output back. false when the bin has no default
+// output.
+bool setSilentOutput(GstElement* outputBin, bool silent);
+
 // Linear gain for a volume in hundredths of a decibel: 0 and above is full, very low is silence.
 double gainForVolume(long hundredthsDb);
 

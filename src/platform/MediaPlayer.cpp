@@ -1,39 +1,53 @@
 // The media player on one GStreamer playbin, created on the first file and kept for the
 // player's life (the hidden players that are only ever stopped never build one).
 //
-// All calls come from the Qt thread. setFileName opens at once: READY, new uri, PAUSED, then
-// a wait of at most OpenTimeout for the preroll, woken from the bus sync handler by
-// async-done or an error. Later bus messages (end of stream, errors) reach the Qt thread
-// through GstBusBridge; a flushing step (open, seek, play from the end) makes those still
-// queued stale. Sound goes through our own volume element ahead of the output, so the gain
-// here never fights the desktop's volume of the stream; every change of it is a short ramp.
-// Where the default output finds no device, autoaudiosink plays into a fake sink that keeps
-// time; the player tells that once.
+// All calls come from the Qt thread; state changes and seeks run in order on the pipeline's
+// own PipelineThread, since a stalled sound server holds them. setFileName opens at once: the
+// open job sets the new uri and PAUSED, then waits at most OpenTimeout for the preroll, woken
+// from the bus sync handler by async-done or an error. The caller waits for that outcome while
+// the state change makes headway; when it does not return within StallBound the sound server
+// is taken as stalled, the file counts as open, and the outcome arrives later (a file that
+// turns out unplayable then ends at once). While stalled no call waits at all.
+//
+// Every file starts from NULL, so the output is found afresh: after the sound server was
+// restarted, or the sink went away, the next file plays on what is there now. Later bus
+// messages (end of stream, errors) reach the Qt thread through GstBusBridge; a flushing step
+// (open, seek, play from the end) makes those still queued stale. Sound goes through our own
+// volume element ahead of the output, so the gain here never fights the desktop's volume of
+// the stream; every change of it is a short ramp. Where the default output finds no device,
+// autoaudiosink plays into a fake sink that keeps time; that, or the output failing mid-track, is
+// an outage, told once until a file plays on a real output again.
 #include "platform/MediaPlayer.h"
 
 #include "platform/GainRamp.h"
 #include "platform/GstBusBridge.h"
 #include "platform/GstSupport.h"
+#include "platform/PipelineThread.h"
 #include "platform/TagReader.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto OpenTimeout = 5s;
+// A state change that takes longer than this waits for the sound server: the caller goes on.
+constexpr auto StallBound = 300ms;
+// Likewise a query: playbin holds its lock while a state change waits for the server.
+constexpr auto QueryBound = 100ms;
 // Up to this many seconds into a new file a volume change starts the sound again.
 constexpr double FreshStart = 0.2;
 
-// Filled by the bus sync handler while setFileName waits for the preroll.
+// Filled by the bus sync handler while the open job waits for the preroll, and by the open
+// job for setFileName.
 struct OpenWait
 {
     std::mutex mutex;
@@ -41,7 +55,87 @@ struct OpenWait
     bool armed = false;
     bool done = false;
     bool failed = false;
+    bool outputFailed = false;
+    // The open job's progress: its state change has returned; its outcome is known.
+    bool returned = false;
+    bool finished = false;
+    bool opened = false;
+    // Only the open job uses it: the output is a silent one in place of the desktop's.
+    bool silentOutput = false;
 };
+
+// From the output, or from playbin's part that links it up: that fails in the output's stead
+// when the output offers no format at all, as a sound server without a sink does.
+bool fromOutput(GstMessage* message, GstElement* output)
+{
+    GstObject* source = GST_MESSAGE_SRC(message);
+    return source && (gst_object_has_as_ancestor(source, GST_OBJECT(output)) ||
+                      g_str_equal(G_OBJECT_TYPE_NAME(source), "GstPlaySink"));
+}
+
+struct OpenOutcome
+{
+    bool opened = false;
+    bool fellBack = false;
+};
+
+// One try: PAUSED, and the wait for the preroll.
+bool preroll(GstElement* bin, OpenWait& wait)
+{
+    std::unique_lock lock(wait.mutex);
+    wait.armed = true;
+    wait.returned = wait.done = wait.failed = wait.outputFailed = false;
+    lock.unlock();
+    const GstStateChangeReturn change = gst_element_set_state(bin, GST_STATE_PAUSED);
+    lock.lock();
+    wait.returned = true;
+    wait.woken.notify_all();
+    if (change == GST_STATE_CHANGE_FAILURE)
+        wait.failed = true;
+    else if (change != GST_STATE_CHANGE_ASYNC)
+        wait.done = true;
+    else
+        wait.woken.wait_for(lock, OpenTimeout, [&wait] { return wait.done; });
+    wait.armed = false;
+    return wait.done && !wait.failed;
+}
+
+// The open job, on the pipeline's thread: the new uri up to the preroll, from NULL, where the
+// output is found afresh. When that output fails (a sound server without a sink), the file
+// plays on a silent output on the clock instead, as if there were no device.
+OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, OpenWait& wait,
+                    const QByteArray& uri)
+{
+    if (std::exchange(wait.silentOutput, false))
+        setSilentOutput(output, false);
+    g_object_set(bin, "uri", uri.constData(), nullptr);
+    bool prerolled = preroll(bin, wait);
+    if (!prerolled && wait.outputFailed) {
+        {
+            std::lock_guard lock(wait.mutex);
+            wait.returned = false;
+        }
+        gst_element_set_state(bin, GST_STATE_NULL);
+        wait.silentOutput = setSilentOutput(output, true);
+        prerolled = wait.silentOutput && preroll(bin, wait);
+    }
+    gint audioStreams = 0;
+    if (prerolled)
+        g_object_get(bin, "n-audio", &audioStreams, nullptr);
+    const OpenOutcome outcome{audioStreams > 0,
+                              audioStreams > 0 && (wait.silentOutput || outputFellBack(output))};
+    if (outcome.opened)
+        bus.nextGeneration();
+    {
+        std::lock_guard lock(wait.mutex);
+        wait.opened = outcome.opened;
+        wait.finished = true;
+        wait.woken.notify_all();
+    }
+    if (!outcome.opened)
+        gst_element_set_state(bin, GST_STATE_NULL);
+    return outcome;
+}
 
 } // namespace
 
@@ -65,7 +159,15 @@ MediaPlayer::MediaPlayer(QString audioSink, QObject* parent)
     : QObject(parent), m_audioSink(std::move(audioSink))
 {}
 
-MediaPlayer::~MediaPlayer() = default;
+MediaPlayer::~MediaPlayer()
+{
+    // The pipeline goes down on its own thread, after whatever is still queued there.
+    if (m_pipeline) {
+        m_pipeline->bus->close();
+        Pipeline* pipeline = m_pipeline.release();
+        m_thread->post([pipeline] { delete pipeline; });
+    }
+}
 
 bool MediaPlayer::ensurePipeline()
 {
@@ -98,14 +200,15 @@ bool MediaPlayer::ensurePipeline()
     std::shared_ptr<OpenWait> wait = pipeline->wait;
     pipeline->bus = std::make_unique<GstBusBridge>(
         playbin, this,
-        [wait, playbin](GstMessage* message) {
+        [wait, playbin, output](GstMessage* message) {
             const GstMessageType type = GST_MESSAGE_TYPE(message);
             std::lock_guard lock(wait->mutex);
             if (wait->armed) {
-                if (type == GST_MESSAGE_ERROR)
+                if (type == GST_MESSAGE_ERROR) {
                     wait->failed = wait->done = true;
-                else if (type == GST_MESSAGE_ASYNC_DONE &&
-                         GST_MESSAGE_SRC(message) == GST_OBJECT(playbin))
+                    wait->outputFailed = wait->outputFailed || fromOutput(message, output);
+                } else if (type == GST_MESSAGE_ASYNC_DONE &&
+                           GST_MESSAGE_SRC(message) == GST_OBJECT(playbin))
                     wait->done = true;
                 wait->woken.notify_all();
                 return true;
@@ -115,37 +218,68 @@ bool MediaPlayer::ensurePipeline()
         [this](GstMessage* message) {
             if (!m_open)
                 return;
-            GstElement* bin = m_pipeline->playbin.get();
             CurrentPosition();
             m_state = Stopped;
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
                 m_atEnd = true;
-                gst_element_set_state(bin, GST_STATE_PAUSED);
+                setState(GST_STATE_PAUSED);
             } else {
-                // A decoding error ends the track; Play starts it again from the top.
+                // An error ends the track; Play starts it again from the top. When the output
+                // failed (the sound server went away, or its sink), the next file finds another.
                 m_atEnd = false;
-                resetPipeline(true);
+                if (fromOutput(message, m_pipeline->output))
+                    outputLost();
+                setState(GST_STATE_NULL);
             }
             Q_EMIT ended();
         });
     if (pipeline->gain)
         pipeline->ramp = std::make_unique<GainRamp>(pipeline->gain, gainForVolume(m_volume));
-    if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
-        return false;
+    m_thread = std::make_unique<PipelineThread>(this);
+    m_queries = std::make_unique<PipelineThread>(this);
     m_pipeline = std::move(pipeline);
     return true;
 }
 
-void MediaPlayer::checkOutput()
+void MediaPlayer::outputFound(bool fellBack)
 {
-    // Only a prerolled output has chosen its device; before that it holds a placeholder.
-    if (std::exchange(m_outputChecked, true) || !m_audioSink.trimmed().isEmpty() ||
-        !outputFellBack(m_pipeline->output))
+    // Only the desktop's default output can fall back; a sink named by the caller is meant.
+    if (!m_audioSink.trimmed().isEmpty())
         return;
-    static std::atomic<bool> told{false};
-    if (!told.exchange(true))
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT noAudioOutput(); }, Qt::QueuedConnection);
+    if (fellBack)
+        outputLost();
+    else if (std::exchange(m_outage, false))
+        Q_EMIT audioOutputBack();
+}
+
+void MediaPlayer::outputLost()
+{
+    if (m_audioSink.trimmed().isEmpty() && !std::exchange(m_outage, true))
+        Q_EMIT noAudioOutput();
+}
+
+bool MediaPlayer::stalled()
+{
+    if (m_stalled && m_thread->idle())
+        m_stalled = false;
+    return m_stalled;
+}
+
+bool MediaPlayer::run(std::function<void()> job)
+{
+    const bool waits = !stalled();
+    const quint64 ticket = m_thread->post(std::move(job));
+    if (waits && !m_thread->waitFor(ticket, StallBound))
+        m_stalled = true;
+    return !m_stalled;
+}
+
+bool MediaPlayer::setState(int state)
+{
+    auto result = std::make_shared<GstStateChangeReturn>(GST_STATE_CHANGE_ASYNC);
+    return !run([bin = m_pipeline->playbin.get(), state, result] {
+        *result = gst_element_set_state(bin, static_cast<GstState>(state));
+    }) || *result != GST_STATE_CHANGE_FAILURE;
 }
 
 void MediaPlayer::close()
@@ -158,19 +292,26 @@ void MediaPlayer::close()
     m_title.clear();
     m_album.clear();
     m_lastPosition = 0;
+    ++m_opens;
     if (m_pipeline) {
-        resetPipeline(std::exchange(m_failed, false));
+        // From NULL the next file finds the output afresh.
+        m_thread->post(
+            [bin = m_pipeline->playbin.get()] { gst_element_set_state(bin, GST_STATE_NULL); });
         m_pipeline->bus->nextGeneration();
     }
 }
 
-void MediaPlayer::resetPipeline(bool afterError)
+void MediaPlayer::openFinished(quint64 open, bool opened, bool fellBack)
 {
-    // After an error only NULL clears the pipeline for the next file.
-    GstElement* bin = m_pipeline->playbin.get();
-    if (afterError)
-        gst_element_set_state(bin, GST_STATE_NULL);
-    gst_element_set_state(bin, GST_STATE_READY);
+    if (open != m_opens)
+        return;
+    if (opened)
+        outputFound(fellBack);
+    // Opened while the sound server stalled, and unplayable after all: the track ends.
+    if (!opened && m_open) {
+        m_open = false;
+        m_state = Stopped;
+    }
 }
 
 bool MediaPlayer::setFileName(const QString& path)
@@ -187,45 +328,47 @@ bool MediaPlayer::setFileName(const QString& path)
     if (!ensurePipeline())
         return false;
 
-    GstElement* playbin = m_pipeline->playbin.get();
     const QByteArray uri =
         stream ? streamUri : QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
-    g_object_set(playbin, "uri", uri.constData(), nullptr);
     if (m_pipeline->ramp)
         m_pipeline->ramp->jumpTo(gainForVolume(m_volume));
+    const std::shared_ptr<OpenWait> wait = m_pipeline->wait;
+    {
+        std::lock_guard lock(wait->mutex);
+        wait->returned = wait->finished = wait->opened = false;
+    }
+    m_thread->post([bin = m_pipeline->playbin.get(), output = m_pipeline->output, wait, uri,
+                    bus = m_pipeline->bus.get(), reply = m_thread->replies(), open = m_opens,
+                    player = this] {
+        const OpenOutcome outcome = openUri(bin, output, *bus, *wait, uri);
+        reply([player, open, outcome] {
+            player->openFinished(open, outcome.opened, outcome.fellBack);
+        });
+    });
 
-    OpenWait& wait = *m_pipeline->wait;
+    bool opened = true;
     {
-        std::lock_guard lock(wait.mutex);
-        wait.armed = true;
-        wait.done = wait.failed = false;
-    }
-    const GstStateChangeReturn change = gst_element_set_state(playbin, GST_STATE_PAUSED);
-    bool opened = false;
-    {
-        std::unique_lock lock(wait.mutex);
-        if (change == GST_STATE_CHANGE_FAILURE)
-            wait.failed = true;
-        else if (change != GST_STATE_CHANGE_ASYNC)
-            wait.done = true;
+        std::unique_lock lock(wait->mutex);
+        bool moving = !stalled();
+        while (moving && !wait->finished) {
+            if (wait->returned)
+                wait->woken.wait(lock, [&wait] { return wait->finished || !wait->returned; });
+            else
+                moving = wait->woken.wait_for(lock, StallBound,
+                                              [&wait] { return wait->finished || wait->returned; });
+        }
+        if (wait->finished)
+            opened = wait->opened;
         else
-            wait.woken.wait_for(lock, OpenTimeout, [&wait] { return wait.done; });
-        opened = wait.done && !wait.failed;
-        wait.armed = false;
+            m_stalled = true;
     }
-    gint audioStreams = 0;
-    if (opened)
-        g_object_get(playbin, "n-audio", &audioStreams, nullptr);
-    if (audioStreams <= 0) {
-        m_failed = true;
+    if (!opened) {
         close();
         return false;
     }
-    m_pipeline->bus->nextGeneration();
     m_open = true;
     // Many stream servers take no byte ranges: going back to the start would end the stream.
     m_fresh = !stream;
-    checkOutput();
     if (stream)
         return true;
     const TagReader tags(info.absoluteFilePath());
@@ -246,8 +389,7 @@ bool MediaPlayer::Play()
         return false;
     if (m_atEnd)
         seek(0);
-    if (gst_element_set_state(m_pipeline->playbin.get(), GST_STATE_PLAYING) ==
-        GST_STATE_CHANGE_FAILURE) {
+    if (!setState(GST_STATE_PLAYING)) {
         m_state = Stopped;
         return false;
     }
@@ -259,7 +401,7 @@ void MediaPlayer::Pause()
 {
     if (m_state != Playing)
         return;
-    gst_element_set_state(m_pipeline->playbin.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
     m_state = Paused;
 }
 
@@ -268,29 +410,47 @@ void MediaPlayer::Stop()
     if (!m_open)
         return;
     // The position stays where it was; the caller sets it back to the start.
-    gst_element_set_state(m_pipeline->playbin.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
     m_state = Stopped;
+}
+
+std::optional<double> MediaPlayer::query(bool duration) const
+{
+    // The last one has not come back: playbin is held up, so another would be too.
+    if (std::exchange(m_queryOut, false) && !m_queries->idle()) {
+        m_queryOut = true;
+        return std::nullopt;
+    }
+    auto result = std::make_shared<gint64>(-1);
+    auto* bin = GST_ELEMENT(gst_object_ref(m_pipeline->playbin.get()));
+    const quint64 ticket = m_queries->post([bin, duration, result] {
+        gint64 value = -1;
+        if (duration ? gst_element_query_duration(bin, GST_FORMAT_TIME, &value)
+                     : gst_element_query_position(bin, GST_FORMAT_TIME, &value))
+            *result = value;
+        gst_object_unref(bin);
+    });
+    if (!m_queries->waitFor(ticket, QueryBound)) {
+        m_queryOut = true;
+        return std::nullopt;
+    }
+    if (*result < 0)
+        return std::nullopt;
+    return static_cast<double>(*result) / GST_SECOND;
 }
 
 double MediaPlayer::CurrentPosition() const
 {
     if (!m_open)
         return 0;
-    gint64 position = 0;
-    if (gst_element_query_position(m_pipeline->playbin.get(), GST_FORMAT_TIME, &position) &&
-        position >= 0)
-        m_lastPosition = static_cast<double>(position) / GST_SECOND;
+    if (const std::optional<double> position = query(false))
+        m_lastPosition = *position;
     return m_lastPosition;
 }
 
 double MediaPlayer::Duration() const
 {
-    gint64 duration = 0;
-    if (!m_open ||
-        !gst_element_query_duration(m_pipeline->playbin.get(), GST_FORMAT_TIME, &duration) ||
-        duration < 0)
-        return 0;
-    return static_cast<double>(duration) / GST_SECOND;
+    return m_open ? query(true).value_or(0) : 0;
 }
 
 void MediaPlayer::setCurrentPosition(double seconds)
@@ -307,9 +467,11 @@ void MediaPlayer::seek(double seconds)
     // The flush drops whatever passed at another level: the new start is at the current one.
     if (m_pipeline->ramp)
         m_pipeline->ramp->jumpTo(gainForVolume(m_volume));
-    if (!gst_element_seek_simple(m_pipeline->playbin.get(), GST_FORMAT_TIME, flags, target))
-        return;
-    m_pipeline->bus->nextGeneration();
+    // A flushing seek waits for the sink too; the messages before it are stale once it is done.
+    run([bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(), flags, target] {
+        if (gst_element_seek_simple(bin, GST_FORMAT_TIME, flags, target))
+            bus->nextGeneration();
+    });
     m_lastPosition = seconds;
     m_atEnd = false;
 }

@@ -5,7 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class PipelineThread;
 
 // The media player on a GStreamer playbin. See MediaPlayer.cpp for how it works.
 class MediaPlayer : public QObject, public IMediaPlayer
@@ -38,19 +42,34 @@ public:
 Q_SIGNALS:
     // The open file has played to its end, or failed while playing: PlayState now reads 0.
     void ended();
-    // The default output found no device: sound runs silently on the clock. Once per process.
+    // The default output found no device, or lost it mid-track: sound runs silently on the
+    // clock. Once per outage.
     void noAudioOutput();
+    // A file plays on a real output again after an outage.
+    void audioOutputBack();
 
 private:
     struct Pipeline;
 
     bool ensurePipeline();
-    void checkOutput();
+    void outputFound(bool fellBack);
+    void outputLost();
+    bool stalled();
+    // Runs job on the pipeline's thread and waits for it unless stalled; false when it did not
+    // run in time.
+    bool run(std::function<void()> job);
+    // Asks the pipeline's thread for a state; false when the change failed in time to tell.
+    bool setState(int state);
+    // A position or length of playbin, asked on a thread of its own and waited for briefly.
+    std::optional<double> query(bool duration) const;
     void close();
-    void resetPipeline(bool afterError);
+    void openFinished(quint64 open, bool opened, bool fellBack);
     void seek(double seconds);
 
     QString m_audioSink;
+    std::unique_ptr<PipelineThread> m_thread;
+    std::unique_ptr<PipelineThread> m_queries;
+    mutable bool m_queryOut = false;
     std::unique_ptr<Pipeline> m_pipeline;
     QString m_fileName;
     QString m_artist;
@@ -58,9 +77,12 @@ private:
     QString m_album;
     bool m_open = false;
     bool m_atEnd = false;
-    bool m_failed = false;
     bool m_fresh = false;
-    bool m_outputChecked = false;
+    // The pipeline's thread still works on a state change that outlasted the bound.
+    bool m_stalled = false;
+    bool m_outage = false;
+    // Counts opens, so a late outcome of an earlier one is known.
+    quint64 m_opens = 0;
     State m_state = Stopped;
     long m_volume = 0;
     double m_outputVolume = 1.0;

@@ -8,20 +8,37 @@
 // message, back on the Qt thread) is the session over. A phrase that comes while a session is
 // already ending waits for the next. Status is non-zero from Speak until then. StopAll cuts
 // the stream and drops everything.
+//
+// The end of stream may never come: the sound server stalls, or dies mid-phrase. A session
+// that makes no headway (no new sound made) for 2 s beyond the length of the sound it has
+// made is over as if it had been heard; the next phrase starts a session afresh.
 #include "platform/SpeechCharacter.h"
 
 #include "platform/GstBusBridge.h"
 #include "platform/SpeechEngine.h"
 #include "platform/SpeechStream.h"
 
+namespace {
+
+constexpr int WatchMilliseconds = 250;
+// Beyond the sound's own length, the longest a session may go without headway.
+constexpr double StallSeconds = 2.0;
+
+} // namespace
+
 SpeechCharacter::SpeechCharacter(QString audioSink, QObject* parent)
     : QObject(parent), m_audioSink(std::move(audioSink))
-{}
+{
+    m_watch.setInterval(WatchMilliseconds);
+    connect(&m_watch, &QTimer::timeout, this, &SpeechCharacter::watch);
+}
 
 SpeechCharacter::~SpeechCharacter()
 {
-    if (m_stream)
-        m_stream->shutdown();
+    if (m_stream) {
+        m_bus->close();
+        m_stream->stop();
+    }
 }
 
 bool SpeechCharacter::Load(const QString& id)
@@ -72,6 +89,7 @@ void SpeechCharacter::StopAll()
 {
     m_waiting.clear();
     m_active = false;
+    m_watch.stop();
     if (!m_stream)
         return;
     m_stream->stop();
@@ -88,6 +106,10 @@ bool SpeechCharacter::startSession(const QString& text)
     m_bus->nextGeneration();
     m_session = m_stream->start(text);
     m_active = m_session != 0;
+    m_made = 0;
+    m_progressAt.start();
+    if (m_active)
+        m_watch.start();
     return m_active;
 }
 
@@ -113,11 +135,23 @@ void SpeechCharacter::onStreamEnded()
     m_stream->stop();
     m_bus->nextGeneration();
     m_active = false;
+    m_watch.stop();
     const QStringList waiting = std::exchange(m_waiting, {});
     if (waiting.isEmpty() || !startSession(waiting.first()))
         return;
     for (const QString& text : waiting) {
         m_stream->addPhrase(m_session);
         submit(text);
+    }
+}
+
+void SpeechCharacter::watch()
+{
+    const double made = m_stream->madeSeconds(m_session);
+    if (made > m_made) {
+        m_made = made;
+        m_progressAt.start();
+    } else if (m_progressAt.elapsed() / 1000.0 > m_made + StallSeconds) {
+        onStreamEnded();
     }
 }

@@ -3,9 +3,11 @@
 #include "platform/ISpeechCharacter.h"
 #include "platform/VoiceList.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -49,6 +51,7 @@ private:
     bool startSession(const QString& text);
     bool submit(const QString& text);
     void onStreamEnded();
+    void watch();
 
     QString m_audioSink;
     QString m_id;
@@ -59,6 +62,10 @@ private:
     quint64 m_session = 0;
     bool m_active = false;
     QStringList m_waiting;
+    // While a session runs: when it last made headway, and how much sound it had made then.
+    QTimer m_watch;
+    QElapsedTimer m_progressAt;
+    double m_made = 0;
     int m_height = 0;
     int m_width = 0;
     int m_left = 0;

@@ -2,9 +2,54 @@
 
 #include <gst/app/gstappsrc.h>
 
+using namespace std::chrono_literals;
+
+namespace {
+
+// How long Load waits for the output to open before it lets that happen on its own.
+constexpr auto BuildWait = 300ms;
+
+} // namespace
+
+SpeechStream::Flow::~Flow()
+{
+    drop();
+}
+
+void SpeechStream::Flow::started(quint64 session)
+{
+    std::lock_guard lock(mutex);
+    if (session != generation)
+        return;
+    playing = true;
+    for (GstBuffer* buffer : std::exchange(held, {}))
+        send(buffer);
+    if (ending)
+        gst_app_src_end_of_stream(GST_APP_SRC(source));
+}
+
+void SpeechStream::Flow::send(GstBuffer* buffer)
+{
+    gst_app_src_push_buffer(GST_APP_SRC(source), buffer);
+}
+
+void SpeechStream::Flow::drop()
+{
+    for (GstBuffer* buffer : std::exchange(held, {}))
+        gst_buffer_unref(buffer);
+}
+
+SpeechStream::SpeechStream() : m_thread(nullptr) {}
+
 SpeechStream::~SpeechStream()
 {
-    shutdown();
+    stop();
+    // The pipeline goes down on its own thread, after whatever is still queued there.
+    if (GstElement* pipeline = m_pipeline.release())
+        m_thread.post([pipeline] {
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_object_unref(pipeline);
+        });
 }
 
 bool SpeechStream::build(const QString& audioSink, int sampleRate)
@@ -37,12 +82,18 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
                  "max-bytes", guint64{0}, nullptr);
     gst_caps_unref(caps);
 
-    if (gst_element_set_state(pipeline.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
-        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+    // An output that cannot open at all is no output; one that takes long is left to it.
+    auto result = std::make_shared<GstStateChangeReturn>(GST_STATE_CHANGE_ASYNC);
+    const quint64 ready = m_thread.post([bin = pipeline.get(), result] {
+        *result = gst_element_set_state(bin, GST_STATE_READY);
+        gst_element_set_state(bin, GST_STATE_NULL);
+    });
+    if (m_thread.waitFor(ready, BuildWait) && *result == GST_STATE_CHANGE_FAILURE) {
+        m_thread.post([bin = pipeline.release()] { gst_object_unref(bin); });
         return false;
     }
     m_pipeline = std::move(pipeline);
-    m_source = source;
+    m_flow->source = source;
     m_output = output;
     m_sampleRate = sampleRate;
     return true;
@@ -50,28 +101,30 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
 
 quint64 SpeechStream::start(const QString& name)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_flow->mutex);
     if (!m_pipeline)
         return 0;
-    ++m_generation;
+    const quint64 session = ++m_flow->generation;
     m_phrases = 0;
-    m_ending = false;
     m_samples = 0;
-    if (gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        gst_element_set_state(m_pipeline.get(), GST_STATE_READY);
-        ++m_generation;
-        return 0;
-    }
-    // Queued in order before the session's sound.
-    GstTagList* tags = gst_tag_list_new(GST_TAG_TITLE, name.toUtf8().constData(), nullptr);
-    gst_element_send_event(m_source, gst_event_new_tag(tags));
-    return m_generation;
+    m_flow->ending = false;
+    m_flow->playing = false;
+    // A failure shows as an error on the bus, or as a session that makes no headway.
+    m_thread.post([flow = m_flow, bin = m_pipeline.get(), session, title = name.toUtf8()] {
+        if (gst_element_set_state(bin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+            return;
+        // Queued in order before the session's sound: the desktop's mixer shows it by name.
+        gst_element_send_event(flow->source, gst_event_new_tag(gst_tag_list_new(
+                                                 GST_TAG_TITLE, title.constData(), nullptr)));
+        flow->started(session);
+    });
+    return session;
 }
 
 bool SpeechStream::addPhrase(quint64 generation)
 {
-    std::lock_guard lock(m_mutex);
-    if (generation != m_generation || m_ending)
+    std::lock_guard lock(m_flow->mutex);
+    if (generation != m_flow->generation || m_flow->ending)
         return false;
     ++m_phrases;
     return true;
@@ -79,20 +132,14 @@ bool SpeechStream::addPhrase(quint64 generation)
 
 void SpeechStream::stop()
 {
-    std::lock_guard lock(m_mutex);
-    ++m_generation;
+    std::lock_guard lock(m_flow->mutex);
+    ++m_flow->generation;
     m_phrases = 0;
-    m_ending = false;
+    m_flow->ending = false;
+    m_flow->playing = false;
+    m_flow->drop();
     if (m_pipeline)
-        gst_element_set_state(m_pipeline.get(), GST_STATE_READY);
-}
-
-void SpeechStream::shutdown()
-{
-    std::lock_guard lock(m_mutex);
-    ++m_generation;
-    if (m_pipeline)
-        gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+        m_thread.post([bin = m_pipeline.get()] { gst_element_set_state(bin, GST_STATE_NULL); });
 }
 
 void SpeechStream::setVolume(double volume)
@@ -100,10 +147,18 @@ void SpeechStream::setVolume(double volume)
     setOutputVolume(m_output, volume);
 }
 
+double SpeechStream::madeSeconds(quint64 generation)
+{
+    std::lock_guard lock(m_flow->mutex);
+    if (generation != m_flow->generation || m_sampleRate <= 0)
+        return 0;
+    return static_cast<double>(m_samples) / m_sampleRate;
+}
+
 bool SpeechStream::push(quint64 generation, const short* samples, int count)
 {
-    std::lock_guard lock(m_mutex);
-    if (generation != m_generation)
+    std::lock_guard lock(m_flow->mutex);
+    if (generation != m_flow->generation)
         return false;
     const auto bytes = static_cast<gsize>(count) * sizeof(short);
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
@@ -113,17 +168,21 @@ bool SpeechStream::push(quint64 generation, const short* samples, int count)
     m_samples += static_cast<guint64>(count);
     GST_BUFFER_PTS(buffer) = begin;
     GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(m_samples, GST_SECOND, rate) - begin;
-    gst_app_src_push_buffer(GST_APP_SRC(m_source), buffer);
+    if (m_flow->playing)
+        m_flow->send(buffer);
+    else
+        m_flow->held.push_back(buffer);
     return true;
 }
 
 void SpeechStream::phraseDone(quint64 generation)
 {
-    std::lock_guard lock(m_mutex);
-    if (generation != m_generation || m_phrases <= 0)
+    std::lock_guard lock(m_flow->mutex);
+    if (generation != m_flow->generation || m_phrases <= 0)
         return;
     if (--m_phrases == 0) {
-        m_ending = true;
-        gst_app_src_end_of_stream(GST_APP_SRC(m_source));
+        m_flow->ending = true;
+        if (m_flow->playing)
+            gst_app_src_end_of_stream(GST_APP_SRC(m_flow->source));
     }
 }

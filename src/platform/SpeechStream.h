@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/GstSupport.h"
+#include "platform/PipelineThread.h"
 
 #include <QString>
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
 // The speech's own GStreamer stream: appsrc into an output like the music's.
 //
@@ -13,10 +16,15 @@
 // sessions and counts phrases in; the engine thread pushes the sound and marks phrases done.
 // Each session has a generation; pushes for an older one are dropped, so no sound of a cut
 // session leaks into the next.
+//
+// State changes run on the stream's own PipelineThread, so a stalled sound server never holds
+// the Qt thread or the engine; sound made before the session's stream has started waits here.
+// Between sessions the stream rests in NULL: each session finds the output afresh, on the
+// sound server that is there now.
 class SpeechStream
 {
 public:
-    SpeechStream() = default;
+    SpeechStream();
     ~SpeechStream();
     SpeechStream(const SpeechStream&) = delete;
     SpeechStream& operator=(const SpeechStream&) = delete;
@@ -26,15 +34,15 @@ public:
     GstElement* pipeline() const { return m_pipeline.get(); }
     GstElement* output() const { return m_output; }
 
-    // Qt thread. Starts a session and returns its generation, or 0 when the output fails.
+    // Qt thread. Starts a session and returns its generation, or 0 when there is no stream.
     // The desktop's mixer shows the stream by name, the text the session begins with.
     quint64 start(const QString& name);
     // Counts a phrase into the session; false when it is already ending.
     bool addPhrase(quint64 generation);
     // Cuts the session off at once.
     void stop();
-    // Stops for good before the owner goes.
-    void shutdown();
+    // Seconds of sound made for the session so far.
+    double madeSeconds(quint64 generation);
     // Linear, 1 is full.
     void setVolume(double volume);
 
@@ -44,13 +52,28 @@ public:
     void phraseDone(quint64 generation);
 
 private:
-    std::mutex m_mutex;
+    // What the stream's thread shares with the others; it may outlive the stream.
+    struct Flow
+    {
+        ~Flow();
+        void started(quint64 session);
+        void send(GstBuffer* buffer);
+        void drop();
+
+        std::mutex mutex;
+        GstElement* source = nullptr;
+        quint64 generation = 0;
+        bool ending = false;
+        // The session's stream is playing: sound goes straight to it, else it waits in held.
+        bool playing = false;
+        std::vector<GstBuffer*> held;
+    };
+
+    PipelineThread m_thread;
+    std::shared_ptr<Flow> m_flow = std::make_shared<Flow>();
     GstObjectPtr<GstElement> m_pipeline;
-    GstElement* m_source = nullptr;
     GstElement* m_output = nullptr;
     int m_sampleRate = 0;
-    quint64 m_generation = 0;
     int m_phrases = 0;
-    bool m_ending = false;
     guint64 m_samples = 0;
 };

@@ -357,6 +357,14 @@ void frmMain::noAudioOutput()
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+    m_noAudioBox = box;
+}
+
+void frmMain::audioOutputBack()
+{
+    m_noAudioTold = false;
+    if (m_noAudioBox)
+        m_noAudioBox->close();
 }
 
 void frmMain::watchPosition()

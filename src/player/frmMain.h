@@ -86,8 +86,11 @@ public:
     QTimer* tmrPosition;
 
 public Q_SLOTS:
-    // Tells the user once, without holding playback, that there is no sound to be heard.
+    // Tells the user once per outage, without holding playback, that there is no sound to be
+    // heard.
     void noAudioOutput();
+    // The sound is back: the notice goes, and the next outage is told again.
+    void audioOutputBack();
     // Starts the position bar's refresh when mp1 has begun playing.
     void watchPosition();
 
@@ -120,5 +123,6 @@ private:
     QMenu* m_windowMenu = nullptr;
     QPointer<QWidget> m_sequenceModal;
     bool m_noAudioTold = false;
+    QPointer<QWidget> m_noAudioBox;
     bool m_positionShown = false;
 };

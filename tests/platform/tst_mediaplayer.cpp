@@ -401,7 +401,8 @@ private Q_SLOTS:
         QCOMPARE(mp.FileName(), QString());
     }
 
-    // Without a sound device the default output keeps time silently and says so once.
+    // Without a sound device the default output keeps time silently and says so once while
+    // the outage lasts.
     void defaultOutputWithoutDevice()
     {
         MediaPlayer mp;
@@ -418,10 +419,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
         QVERIFY(played.elapsed() >= 500);
 
-        MediaPlayer second;
-        QSignalSpy toldAgain(&second, &MediaPlayer::noAudioOutput);
-        QVERIFY(second.setFileName(path));
-        QVERIFY(!toldAgain.wait(300));
+        QVERIFY(mp.setFileName(path));
+        QVERIFY(!told.wait(300));
+        QCOMPARE(told.count(), 1);
     }
 
 private:

@@ -137,6 +137,31 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(character.Status(), 0, 10000);
     }
 
+    // An output that takes the sound and never plays it, as a stalled sound server does: the
+    // speech counts as over once it has made no headway for 2 s beyond its own length, StopAll
+    // answers at once although the stream cannot stop, and the next phrase starts afresh.
+    void outputThatNeverPlaysEndsTheWait()
+    {
+        const double length = spokenSeconds({First});
+        SpeechCharacter character(u"identity sleep-time=8000000 ! fakesink sync=true"_s);
+        QVERIFY(character.Load(u"merlin"_s));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(character.Speak(First));
+        QTRY_COMPARE_WITH_TIMEOUT(character.Status(), 0, 10000);
+        const double seconds = waited.elapsed() / 1000.0;
+        QVERIFY2(seconds > length + 1.9 && seconds < length + 3,
+                 qPrintable(u"silent after %1 s for %2 s of speech"_s.arg(seconds).arg(length)));
+
+        QVERIFY(character.Speak(Second));
+        QVERIFY(character.Status() != 0);
+        QElapsedTimer stop;
+        stop.start();
+        character.StopAll();
+        QVERIFY2(stop.elapsed() < 100, qPrintable(QString::number(stop.elapsed())));
+        QCOMPARE(character.Status(), 0);
+    }
+
     void stopAllCutsTheSound()
     {
         const QString out = m_dir.filePath(u"cut.wav"_s);

@@ -400,22 +400,37 @@ private Q_SLOTS:
         QVERIFY(heldWhenReopened);
     }
 
-    void noAudioOutputToldOnce()
+    // Once per outage: the notice goes when the sound is back, and the next outage tells again.
+    void noAudioOutputToldOncePerOutage()
     {
+        const auto shown = [] {
+            QList<QMessageBox*> boxes;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+                    boxes << box;
+            return boxes;
+        };
         w->startup();
         w->noAudioOutput();
         w->noAudioOutput();
-        QList<QMessageBox*> boxes;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
-                boxes << box;
+        QList<QMessageBox*> boxes = shown();
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0]->text().contains(u"No audio output"_s));
         // Playback is not held by it.
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         w->sequenceStarted();
         QVERIFY(!w->held());
+
+        // Dismissed by the user, it stays away while the outage lasts.
         boxes[0]->close();
+        w->noAudioOutput();
+        QVERIFY(shown().isEmpty());
+
+        w->audioOutputBack();
+        w->noAudioOutput();
+        QCOMPARE(shown().size(), 1);
+        w->audioOutputBack();
+        QTRY_VERIFY(shown().isEmpty());
     }
 
     void displayDrag()
