@@ -1,6 +1,8 @@
 #include "desktop/MediaTypes.h"
 #include "desktop/MprisService.h"
 
+#include "PrivateBus.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -86,24 +88,6 @@ public:
     double level = 1.0;
 };
 
-// A D-Bus value as plain Qt values: nested dictionaries arrive as QDBusArgument.
-QVariant plain(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<QDBusVariant>())
-        return plain(value.value<QDBusVariant>().variant());
-    QVariantMap map;
-    if (value.metaType() == QMetaType::fromType<QVariantMap>())
-        map = value.toMap();
-    else if (value.metaType() == QMetaType::fromType<QDBusArgument>() &&
-             value.value<QDBusArgument>().currentType() == QDBusArgument::MapType)
-        map = qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-    else
-        return value;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        it.value() = plain(it.value());
-    return map;
-}
-
 } // namespace
 
 class PropertiesChangedRecorder : public QObject
@@ -115,7 +99,7 @@ public Q_SLOTS:
                 const QStringList& invalidated)
     {
         interfaces << interface;
-        changes << plain(changed).toMap();
+        changes << PrivateBus::plain(changed).toMap();
         invalidations << invalidated;
     }
 
@@ -134,7 +118,6 @@ class TestMpris : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -167,36 +150,16 @@ private:
     // Records the player's PropertiesChanged and Seeked from the state the control has now.
     void listen(PropertiesChangedRecorder& recorder);
 
-    QProcess m_daemon;
-    QString m_address;
-    std::unique_ptr<QDBusConnection> m_client;
+    PrivateBus m_bus;
     FakeControl m_control;
     std::unique_ptr<MprisService> m_service;
 };
 
 void TestMpris::initTestCase()
 {
-    const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-    if (daemon.isEmpty())
-        QFAIL("dbus-daemon not found: install the Debian package dbus");
-    m_daemon.start(daemon, {u"--session"_s, u"--print-address=1"_s, u"--nofork"_s});
-    QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon did not start");
-    QVERIFY2(QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 10000),
-             "dbus-daemon printed no address");
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    // The player asks for the session bus: make it ours before anything opens it.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-    m_client = std::make_unique<QDBusConnection>(
-        QDBusConnection::connectToBus(m_address, u"mpris-test-client"_s));
-    QVERIFY2(m_client->isConnected(), qPrintable(m_client->lastError().message()));
-}
-
-void TestMpris::cleanupTestCase()
-{
-    m_client.reset();
-    QDBusConnection::disconnectFromBus(u"mpris-test-client"_s);
-    m_daemon.terminate();
-    m_daemon.waitForFinished();
+    // The player asks for the session bus: it is ours before anything opens it.
+    const QString error = m_bus.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestMpris::init()
@@ -215,14 +178,7 @@ void TestMpris::cleanup()
 QDBusMessage TestMpris::call(const QString& interface, const QString& method,
                              const QVariantList& arguments)
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(serviceName, objectPath, interface, method);
-    message.setArguments(arguments);
-    // The service answers on this thread: wait with the event loop running.
-    QDBusPendingCall pending = m_client->asyncCall(message);
-    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
-        return QDBusMessage::createError(u"test.Timeout"_s, method);
-    return pending.reply();
+    return m_bus.call(serviceName, objectPath, interface, method, arguments);
 }
 
 QVariant TestMpris::property(const QString& interface, const QString& name)
@@ -231,18 +187,12 @@ QVariant TestMpris::property(const QString& interface, const QString& name)
         call(u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {interface, name});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
-    return plain(reply.arguments().constFirst());
+    return PrivateBus::plain(reply.arguments().constFirst());
 }
 
 void TestMpris::sync()
 {
-    const QDBusMessage ping =
-        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-                                       u"org.freedesktop.DBus"_s, u"GetId"_s);
-    QDBusPendingCall pending = m_client->asyncCall(ping);
-    QVERIFY(QTest::qWaitFor([&] { return pending.isFinished(); }, 10000));
-    // Signals that came in before the reply are delivered by the event loop.
-    QCoreApplication::processEvents();
+    m_bus.sync();
 }
 
 void TestMpris::settle()
@@ -254,11 +204,11 @@ void TestMpris::settle()
 void TestMpris::listen(PropertiesChangedRecorder& recorder)
 {
     m_service->changed();
-    QVERIFY(m_client->connect(serviceName, objectPath, u"org.freedesktop.DBus.Properties"_s,
-                              u"PropertiesChanged"_s, &recorder,
-                              SLOT(record(QString, QVariantMap, QStringList))));
-    QVERIFY(m_client->connect(serviceName, objectPath, playerInterface, u"Seeked"_s, &recorder,
-                              SLOT(recordSeeked(qlonglong))));
+    QVERIFY(m_bus.client().connect(serviceName, objectPath, u"org.freedesktop.DBus.Properties"_s,
+                                   u"PropertiesChanged"_s, &recorder,
+                                   SLOT(record(QString, QVariantMap, QStringList))));
+    QVERIFY(m_bus.client().connect(serviceName, objectPath, playerInterface, u"Seeked"_s, &recorder,
+                                   SLOT(recordSeeked(qlonglong))));
     sync();
 }
 
@@ -597,9 +547,9 @@ void TestMpris::volumeIsWritable()
 void TestMpris::changedAnnouncesOnlyDifferences()
 {
     PropertiesChangedRecorder recorder;
-    QVERIFY(m_client->connect(serviceName, objectPath, u"org.freedesktop.DBus.Properties"_s,
-                              u"PropertiesChanged"_s, &recorder,
-                              SLOT(record(QString, QVariantMap, QStringList))));
+    QVERIFY(m_bus.client().connect(serviceName, objectPath, u"org.freedesktop.DBus.Properties"_s,
+                                   u"PropertiesChanged"_s, &recorder,
+                                   SLOT(record(QString, QVariantMap, QStringList))));
     sync();
 
     m_control.state = IPlaybackControl::Playing;
@@ -667,7 +617,7 @@ void TestMpris::secondPlayerTakesInstanceName()
 {
     const QString connectionName = u"mpris-test-second"_s;
     {
-        QDBusConnection second = QDBusConnection::connectToBus(m_address, connectionName);
+        QDBusConnection second = QDBusConnection::connectToBus(m_bus.address(), connectionName);
         FakeControl control;
         MprisService service(control);
         QVERIFY(service.registerOn(second));
