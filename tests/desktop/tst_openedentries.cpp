@@ -146,9 +146,8 @@ void TestOpenedEntries::entries_data()
         << QStringList{at(u"empty.m3u8"_s)} << QStringList{} << QStringList{u"holds no entries"_s};
     QTest::newRow("other scheme") << QStringList{u"ftp://host.test/a.mp3"_s} << QStringList{}
                                   << QStringList{u"only files on this computer"_s};
-    QTest::newRow("address with a line break")
-        << QStringList{u"http://radio.test/a\nb.mp3"_s} << QStringList{}
-        << QStringList{u"line break"_s};
+    QTest::newRow("address with a line break") << QStringList{u"http://radio.test/a\nb.mp3"_s}
+                                               << QStringList{} << QStringList{u"line break"_s};
     QTest::newRow("file URL of localhost")
         << QStringList{u"file://localhost"_s + QUrl::fromLocalFile(at(u"a.mp3"_s)).path()}
         << QStringList{u"a|<dir>/a.mp3"_s} << QStringList{};
