@@ -316,13 +316,16 @@ private Q_SLOTS:
     void commandsDuringTheHalt_data()
     {
         QTest::addColumn<bool>("stop");
-        QTest::newRow("pause, play") << false;
-        QTest::newRow("pause, stop, back to the start, play") << true;
+        QTest::addColumn<bool>("rewind");
+        QTest::newRow("pause, play") << false << false;
+        QTest::newRow("pause, stop, play where it stopped") << true << false;
+        QTest::newRow("pause, stop, back to the start, play") << true << true;
     }
 
     void commandsDuringTheHalt()
     {
         QFETCH(bool, stop);
+        QFETCH(bool, rewind);
         MediaPlayer mp(ClockSink);
         QVERIFY(mp.setFileName(m_tone));
         QVERIFY(mp.Play());
@@ -336,16 +339,19 @@ private Q_SLOTS:
             QVERIFY(std::abs(mp.Duration() - 1.0) < 0.01);
             QTest::qWait(300);
             QCOMPARE(mp.CurrentPosition(), held);
+        }
+        if (rewind) {
             mp.setCurrentPosition(0);
             QCOMPARE(mp.CurrentPosition(), 0.0);
         }
         QVERIFY(mp.Play());
         QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
         QTest::qWait(300);
-        // No late halt: the sound goes on, from the start after the stop.
+        // No late halt: the sound goes on, from the start after a rewind.
         QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
         const double at = mp.CurrentPosition();
-        QVERIFY2(stop ? at < 0.35 : at > held + 0.2, qPrintable(QString::number(at)));
+        const double from = rewind ? 0 : held;
+        QVERIFY2(at > from + 0.2 && at < from + 0.55, qPrintable(QString::number(at)));
         QTRY_VERIFY(mp.CurrentPosition() > at + 0.1);
         QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
     }
