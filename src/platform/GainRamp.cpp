@@ -39,6 +39,12 @@ void GainRamp::jumpTo(double gain)
     m_pending = m_jump = true;
 }
 
+GstClockTime GainRamp::settledAt()
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending ? GST_CLOCK_TIME_NONE : m_settled;
+}
+
 GstPadProbeReturn GainRamp::onData(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
@@ -81,5 +87,6 @@ void GainRamp::pass(GstPad* pad, GstBuffer* buffer)
         gst_timed_value_control_source_set(points, at + RampTime, m_target);
         gst_timed_value_control_source_set(points, at + 2 * RampTime, m_target);
     }
+    m_settled = m_jump ? at : at + RampTime;
     m_pending = m_jump = false;
 }

@@ -25,6 +25,9 @@ public:
     // The next sample is at gain at once: for a stream that starts afresh (an open, a
     // flushing seek), where nothing has passed at the old level yet.
     void jumpTo(double gain);
+    // The stream time from which the sound is at the level last asked for; none while that
+    // change waits for its first sample. Safe from any thread.
+    GstClockTime settledAt();
 
 private:
     static GstPadProbeReturn onData(GstPad* pad, GstPadProbeInfo* info, gpointer data);
@@ -38,4 +41,5 @@ private:
     bool m_pending = false;
     bool m_jump = false;
     double m_target = 1.0;
+    GstClockTime m_settled = 0;
 };

@@ -14,9 +14,14 @@
 // messages (end of stream, errors) reach the Qt thread through GstBusBridge; a flushing step
 // (open, seek, play from the end) makes those still queued stale. Sound goes through our own
 // volume element ahead of the output, so the gain here never fights the desktop's volume of
-// the stream; every change of it is a short ramp. Where the default output finds no device,
-// autoaudiosink plays into a fake sink that keeps time; that, or the output failing mid-track, is
-// an outage, told once until a file plays on a real output again.
+// the stream; every change of it is a short ramp. What has passed the gain waits in the sink
+// for a while (a tenth of a second and more with a sound server), so Pause and Stop fade the
+// gain out at once and halt the pipeline only once the sink plays the silence, bounded by
+// HaltBound; the player's state and position change at once. Play calls off a halt still
+// waiting, or brings the gain back up after it. An ended or stopped track rests in READY,
+// where no sound server stream or streaming thread is kept. Where the default output finds no
+// device, autoaudiosink plays into a fake sink that keeps time; that, or the output failing
+// mid-track, is an outage, told once until a file plays on a real output again.
 #include "platform/MediaPlayer.h"
 
 #include "platform/GainRamp.h"
@@ -45,6 +50,48 @@ constexpr auto StallBound = 300ms;
 constexpr auto QueryBound = 100ms;
 // Up to this many seconds into a new file a volume change starts the sound again.
 constexpr double FreshStart = 0.2;
+// A halt waits at most this long for the silence to be heard, looking this often, and lets
+// the sink play this far into the silence first.
+constexpr auto HaltBound = 200ms;
+constexpr auto HaltPoll = 5ms;
+constexpr GstClockTime HaltMargin = 10 * GST_MSECOND;
+
+// A Pause or Stop waiting for the faded-out sound to reach the sink. Each halt has a number;
+// calling it off, or a newer one, makes the one waiting change nothing.
+struct Halt
+{
+    std::mutex mutex;
+    std::condition_variable woken;
+    quint64 asked = 0;
+    // The last halt that changed the state or was called off.
+    quint64 done = 0;
+    GstState state = GST_STATE_PAUSED;
+};
+
+// The halt job, on the pipeline's thread.
+void haltWhenSilent(GstElement* bin, GainRamp& ramp, Halt& halt, quint64 number)
+{
+    const auto deadline = std::chrono::steady_clock::now() + HaltBound;
+    std::unique_lock lock(halt.mutex);
+    while (halt.asked == number && std::chrono::steady_clock::now() < deadline) {
+        lock.unlock();
+        const GstClockTime silent = ramp.settledAt();
+        gint64 position = -1;
+        const bool heard = GST_CLOCK_TIME_IS_VALID(silent) &&
+                           gst_element_query_position(bin, GST_FORMAT_TIME, &position) &&
+                           position >= 0 && GstClockTime(position) >= silent + HaltMargin;
+        lock.lock();
+        if (heard)
+            break;
+        halt.woken.wait_for(lock, HaltPoll, [&halt, number] { return halt.asked != number; });
+    }
+    if (halt.asked != number)
+        return;
+    halt.done = number;
+    const GstState state = halt.state;
+    lock.unlock();
+    gst_element_set_state(bin, state);
+}
 
 // Filled by the bus sync handler while the open job waits for the preroll, and by the open
 // job for setFileName.
@@ -152,6 +199,7 @@ struct MediaPlayer::Pipeline
     GstElement* gain = nullptr;
     std::unique_ptr<GainRamp> ramp;
     std::shared_ptr<OpenWait> wait = std::make_shared<OpenWait>();
+    Halt halt;
     std::unique_ptr<GstBusBridge> bus;
 };
 
@@ -163,6 +211,7 @@ MediaPlayer::~MediaPlayer()
 {
     // The pipeline goes down on its own thread, after whatever is still queued there.
     if (m_pipeline) {
+        callOffHalt();
         m_pipeline->bus->close();
         Pipeline* pipeline = m_pipeline.release();
         m_thread->post([pipeline] { delete pipeline; });
@@ -218,19 +267,28 @@ bool MediaPlayer::ensurePipeline()
         [this](GstMessage* message) {
             if (!m_open)
                 return;
-            CurrentPosition();
-            m_state = Stopped;
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
-                m_atEnd = true;
-                setState(GST_STATE_PAUSED);
-            } else {
-                // An error ends the track; Play starts it again from the top. When the output
-                // failed (the sound server went away, or its sink), the next file finds another.
-                m_atEnd = false;
-                if (fromOutput(message, m_pipeline->output))
-                    outputLost();
-                setState(GST_STATE_NULL);
+                // Paused or stopped, what ran out was the silence after the press.
+                if (m_state != Playing)
+                    m_endPending = m_state == Paused;
+                else
+                    trackEnded();
+                return;
             }
+            // An error ends the track; Play starts it again from the top. When the output
+            // failed (the sound server went away, or its sink), the next file finds another.
+            CurrentPosition();
+            callOffHalt();
+            m_state = Stopped;
+            m_ready = m_silenced = m_endPending = false;
+            if (fromOutput(message, m_pipeline->output))
+                outputLost();
+            change([bin = m_pipeline->playbin.get(), ramp = m_pipeline->ramp.get(),
+                    gain = gainForVolume(m_volume)] {
+                if (ramp)
+                    ramp->jumpTo(gain);
+                return int(gst_element_set_state(bin, GST_STATE_NULL));
+            });
             Q_EMIT ended();
         });
     if (pipeline->gain)
@@ -276,17 +334,88 @@ bool MediaPlayer::run(std::function<void()> job)
 
 bool MediaPlayer::setState(int state)
 {
-    auto result = std::make_shared<GstStateChangeReturn>(GST_STATE_CHANGE_ASYNC);
-    return !run([bin = m_pipeline->playbin.get(), state, result] {
-        *result = gst_element_set_state(bin, static_cast<GstState>(state));
-    }) || *result != GST_STATE_CHANGE_FAILURE;
+    return change([bin = m_pipeline->playbin.get(), state] {
+        return int(gst_element_set_state(bin, static_cast<GstState>(state)));
+    });
+}
+
+bool MediaPlayer::change(std::function<int()> job)
+{
+    auto result = std::make_shared<int>(GST_STATE_CHANGE_ASYNC);
+    return !run([job = std::move(job), result] { *result = job(); }) ||
+           *result != GST_STATE_CHANGE_FAILURE;
+}
+
+void MediaPlayer::halt(int state)
+{
+    GainRamp* ramp = m_pipeline->ramp.get();
+    if (!ramp) {
+        setState(state);
+        return;
+    }
+    Halt& halt = m_pipeline->halt;
+    quint64 number = 0;
+    {
+        std::lock_guard lock(halt.mutex);
+        halt.state = static_cast<GstState>(state);
+        number = ++halt.asked;
+    }
+    ramp->rampTo(0);
+    m_thread->post([bin = m_pipeline->playbin.get(), ramp, &halt, number] {
+        haltWhenSilent(bin, *ramp, halt, number);
+    });
+}
+
+bool MediaPlayer::callOffHalt()
+{
+    if (!m_pipeline)
+        return false;
+    Halt& halt = m_pipeline->halt;
+    std::lock_guard lock(halt.mutex);
+    const bool waiting = halt.done != halt.asked;
+    halt.done = ++halt.asked;
+    halt.woken.notify_all();
+    return waiting;
+}
+
+bool MediaPlayer::retargetHalt(int state)
+{
+    Halt& halt = m_pipeline->halt;
+    std::lock_guard lock(halt.mutex);
+    if (halt.done == halt.asked)
+        return false;
+    halt.state = static_cast<GstState>(state);
+    return true;
+}
+
+bool MediaPlayer::halting() const
+{
+    Halt& halt = m_pipeline->halt;
+    std::lock_guard lock(halt.mutex);
+    return halt.done != halt.asked;
+}
+
+void MediaPlayer::trackEnded()
+{
+    CurrentPosition();
+    Duration();
+    m_state = Stopped;
+    // Play from the end starts again from the top.
+    m_ready = true;
+    m_resumeAt = 0;
+    m_silenced = false;
+    setState(GST_STATE_READY);
+    Q_EMIT ended();
 }
 
 void MediaPlayer::close()
 {
+    callOffHalt();
     m_fresh = false;
     m_open = false;
-    m_atEnd = false;
+    m_ready = m_silenced = m_endPending = false;
+    m_resumeAt = 0;
+    m_duration = 0;
     m_state = Stopped;
     m_artist.clear();
     m_title.clear();
@@ -330,16 +459,17 @@ bool MediaPlayer::setFileName(const QString& path)
 
     const QByteArray uri =
         stream ? streamUri : QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
-    if (m_pipeline->ramp)
-        m_pipeline->ramp->jumpTo(gainForVolume(m_volume));
     const std::shared_ptr<OpenWait> wait = m_pipeline->wait;
     {
         std::lock_guard lock(wait->mutex);
         wait->returned = wait->finished = wait->opened = false;
     }
+    // On the pipeline's thread, after the jobs still queued, which may set the gain too.
     m_thread->post([bin = m_pipeline->playbin.get(), output = m_pipeline->output, wait, uri,
                     bus = m_pipeline->bus.get(), reply = m_thread->replies(), open = m_opens,
-                    player = this] {
+                    ramp = m_pipeline->ramp.get(), gain = gainForVolume(m_volume), player = this] {
+        if (ramp)
+            ramp->jumpTo(gain);
         const OpenOutcome outcome = openUri(bin, output, *bus, *wait, uri);
         reply([player, open, outcome] {
             player->openFinished(open, outcome.opened, outcome.fellBack);
@@ -387,9 +517,50 @@ bool MediaPlayer::Play()
 {
     if (!m_open)
         return false;
-    if (m_atEnd)
-        seek(0);
-    if (!setState(GST_STATE_PLAYING)) {
+    // A halt still waiting leaves the pipeline playing: only the gain comes back.
+    if (callOffHalt())
+        m_ready = false;
+    if (std::exchange(m_endPending, false)) {
+        m_state = Playing;
+        QMetaObject::invokeMethod(
+            this,
+            [this, open = m_opens] {
+                if (open == m_opens && m_state == Playing)
+                    trackEnded();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    const double gain = gainForVolume(m_volume);
+    GainRamp* ramp = m_pipeline->ramp.get();
+    bool played = false;
+    if (std::exchange(m_ready, false)) {
+        // From READY the stream starts afresh, at 0 unless the position was kept.
+        played = change([bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(), ramp, gain,
+                         start = static_cast<gint64>(m_resumeAt * GST_SECOND)] {
+            if (ramp)
+                ramp->jumpTo(gain);
+            bus->nextGeneration();
+            if (start > 0) {
+                gst_element_set_state(bin, GST_STATE_PAUSED);
+                gst_element_get_state(bin, nullptr, nullptr, GST_SECOND * 5);
+                gst_element_seek_simple(
+                    bin, GST_FORMAT_TIME,
+                    static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), start);
+            }
+            return int(gst_element_set_state(bin, GST_STATE_PLAYING));
+        });
+    } else {
+        // After the jobs still queued: a seek while paused sets the gain too.
+        played = change([bin = m_pipeline->playbin.get(), ramp, gain,
+                         fadeIn = std::exchange(m_silenced, false)] {
+            if (ramp && fadeIn)
+                ramp->rampTo(gain);
+            return int(gst_element_set_state(bin, GST_STATE_PLAYING));
+        });
+    }
+    m_silenced = false;
+    if (!played) {
         m_state = Stopped;
         return false;
     }
@@ -401,16 +572,27 @@ void MediaPlayer::Pause()
 {
     if (m_state != Playing)
         return;
-    setState(GST_STATE_PAUSED);
+    // The position shown stays at the press.
+    CurrentPosition();
     m_state = Paused;
+    m_silenced = true;
+    halt(GST_STATE_PAUSED);
 }
 
 void MediaPlayer::Stop()
 {
     if (!m_open)
         return;
+    CurrentPosition();
+    Duration();
+    if (m_state == Playing)
+        halt(GST_STATE_READY);
+    else if (!retargetHalt(GST_STATE_READY) && !m_ready)
+        setState(GST_STATE_READY);
     // The position stays where it was; the caller sets it back to the start.
-    setState(GST_STATE_PAUSED);
+    m_ready = m_silenced = true;
+    m_resumeAt = m_lastPosition;
+    m_endPending = false;
     m_state = Stopped;
 }
 
@@ -443,6 +625,9 @@ double MediaPlayer::CurrentPosition() const
 {
     if (!m_open)
         return 0;
+    // Paused or stopped, the pipeline may still play out the silence after the press.
+    if (m_state != Playing)
+        return m_lastPosition;
     if (const std::optional<double> position = query(false))
         m_lastPosition = *position;
     return m_lastPosition;
@@ -450,7 +635,15 @@ double MediaPlayer::CurrentPosition() const
 
 double MediaPlayer::Duration() const
 {
-    return m_open ? query(true).value_or(0) : 0;
+    if (!m_open)
+        return 0;
+    // READY knows no length: the one asked before.
+    if (m_ready)
+        return m_duration;
+    const std::optional<double> duration = query(true);
+    if (duration)
+        m_duration = *duration;
+    return duration.value_or(0);
 }
 
 void MediaPlayer::setCurrentPosition(double seconds)
@@ -462,18 +655,30 @@ void MediaPlayer::setCurrentPosition(double seconds)
 void MediaPlayer::seek(double seconds)
 {
     m_fresh = false;
+    m_lastPosition = seconds;
+    m_endPending = false;
+    if (m_ready) {
+        m_resumeAt = seconds;
+        return;
+    }
     const auto target = static_cast<gint64>(seconds * GST_SECOND);
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    // The flush drops whatever passed at another level: the new start is at the current one.
-    if (m_pipeline->ramp)
-        m_pipeline->ramp->jumpTo(gainForVolume(m_volume));
-    // A flushing seek waits for the sink too; the messages before it are stale once it is done.
-    run([bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(), flags, target] {
+    // The flush drops whatever passed at another level: the new start is at the current one,
+    // or silent while paused, for Play to bring up. A flushing seek waits for the sink too; the
+    // messages before it are stale once it is done.
+    auto job = [bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(),
+                ramp = m_pipeline->ramp.get(), gain = m_silenced ? 0 : gainForVolume(m_volume),
+                flags, target] {
+        if (ramp)
+            ramp->jumpTo(gain);
         if (gst_element_seek_simple(bin, GST_FORMAT_TIME, flags, target))
             bus->nextGeneration();
-    });
-    m_lastPosition = seconds;
-    m_atEnd = false;
+    };
+    // Behind a halt that waits for the silence: after it, not holding the caller meanwhile.
+    if (halting())
+        m_thread->post(std::move(job));
+    else
+        run(std::move(job));
 }
 
 int MediaPlayer::PlayState() const
@@ -485,6 +690,9 @@ void MediaPlayer::setVolume(long hundredthsDb)
 {
     const long volume = std::min(hundredthsDb, 0L);
     if (std::exchange(m_volume, volume) == volume || !m_pipeline || !m_pipeline->ramp)
+        return;
+    // Paused or stopped, the sound stays faded out: Play brings it up to the level set last.
+    if (m_silenced)
         return;
     // The preroll, and what followed it right after Play, passed the gain at the old volume
     // and waits in the sink: a track that starts lowered would begin with a loud blip. At the

@@ -60,6 +60,18 @@ private:
     bool run(std::function<void()> job);
     // Asks the pipeline's thread for a state; false when the change failed in time to tell.
     bool setState(int state);
+    // Runs a state change (job returns its outcome) as setState does.
+    bool change(std::function<int()> job);
+    // Pause and Stop: the gain fades out at once, the pipeline goes to state once the silence
+    // is heard, so the halt never clicks.
+    void halt(int state);
+    // A halt that has not changed the state yet changes none; true when one was waiting, so
+    // the pipeline still plays.
+    bool callOffHalt();
+    // Gives the waiting halt another state; false when none waits.
+    bool retargetHalt(int state);
+    bool halting() const;
+    void trackEnded();
     // A position or length of playbin, asked on a thread of its own and waited for briefly.
     std::optional<double> query(bool duration) const;
     void close();
@@ -76,7 +88,14 @@ private:
     QString m_title;
     QString m_album;
     bool m_open = false;
-    bool m_atEnd = false;
+    // The pipeline rests in READY (at the end of a track, or stopped): nothing is held open,
+    // and Play starts it again at m_resumeAt.
+    bool m_ready = false;
+    double m_resumeAt = 0;
+    // Paused or stopped: the gain stays faded out until Play brings it to the volume.
+    bool m_silenced = false;
+    // The track ran out in the silence after a Pause: it ends when resumed.
+    bool m_endPending = false;
     bool m_fresh = false;
     // The pipeline's thread still works on a state change that outlasted the bound.
     bool m_stalled = false;
@@ -87,4 +106,5 @@ private:
     long m_volume = 0;
     double m_outputVolume = 1.0;
     mutable double m_lastPosition = 0;
+    mutable double m_duration = 0;
 };

@@ -310,6 +310,52 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
     }
 
+    // Pause and Stop halt the pipeline a little later, once the faded-out sound is heard; a
+    // command meanwhile takes over: Play keeps it playing, Stop ends stopped, and from there
+    // Play starts where the caller set the position.
+    void commandsDuringTheHalt_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("rewind");
+        QTest::newRow("pause, play") << false << false;
+        QTest::newRow("pause, stop, play where it stopped") << true << false;
+        QTest::newRow("pause, stop, back to the start, play") << true << true;
+    }
+
+    void commandsDuringTheHalt()
+    {
+        QFETCH(bool, stop);
+        QFETCH(bool, rewind);
+        MediaPlayer mp(ClockSink);
+        QVERIFY(mp.setFileName(m_tone));
+        QVERIFY(mp.Play());
+        QTRY_VERIFY(mp.CurrentPosition() > 0.3);
+        mp.Pause();
+        const double held = mp.CurrentPosition();
+        if (stop) {
+            mp.Stop();
+            QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+            QCOMPARE(mp.CurrentPosition(), held);
+            QVERIFY(std::abs(mp.Duration() - 1.0) < 0.01);
+            QTest::qWait(300);
+            QCOMPARE(mp.CurrentPosition(), held);
+        }
+        if (rewind) {
+            mp.setCurrentPosition(0);
+            QCOMPARE(mp.CurrentPosition(), 0.0);
+        }
+        QVERIFY(mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+        QTest::qWait(300);
+        // No late halt: the sound goes on, from the start after a rewind.
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+        const double at = mp.CurrentPosition();
+        const double from = rewind ? 0 : held;
+        QVERIFY2(at > from + 0.2 && at < from + 0.55, qPrintable(QString::number(at)));
+        QTRY_VERIFY(mp.CurrentPosition() > at + 0.1);
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+    }
+
     void pauseWhenNotPlayingDoesNothing()
     {
         MediaPlayer mp(ClockSink);
