@@ -29,6 +29,7 @@
 // The harness looks at the program every 100 ms; that is its only addition to the CPU time.
 
 #include "BenchEntries.h"
+#include "EventWait.h"
 #include "app/VandrelApp.h"
 #include "platform/IFileDialogs.h"
 #include "platform/IMediaPlayer.h"
@@ -113,20 +114,9 @@ public:
     int count = 0;
 };
 
-// Lets the event loop run until done() holds or the time is up; false on time-out.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer since;
-    since.start();
-    while (!done()) {
-        if (since.hasExpired(timeoutMs))
-            return false;
-        // processEvents() with a time limit would spin; a loop of its own sleeps until the look.
-        QEventLoop loop;
-        QTimer::singleShot(pollMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return ::waitUntil(done, timeoutMs, pollMs);
 }
 
 void runFor(int ms)

@@ -2,7 +2,8 @@
 // announcement, and the voice speaking, all at once, in the real program (VandrelApp on the
 // desktop's default output). Beside it, gst-launch-1.0 playbin plays one of the same files
 // over the same seconds, measured once it is already playing. Run it inside
-// tests/e2e/desktop-session (bench/show/run does), so both play into the same null sink.
+// tests/e2e/desktop-session (bench/run does, through bench/show/run), so both play into the same
+// null sink.
 //
 //   bench_crossfade [ROUNDS]
 //
@@ -10,6 +11,7 @@
 // ratio Vandrel / gst-launch as "ratio=". CPU is utime + stime of all threads from /proc, in
 // clock ticks of 10 ms; each window lasts the announcement, about fifteen seconds.
 
+#include "EventWait.h"
 #include "TestMedia.h"
 #include "app/VandrelApp.h"
 #include "platform/ISpeechCharacter.h"
@@ -17,12 +19,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -47,18 +47,11 @@ double cpuSeconds(const QString& pid)
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+constexpr int PollMs = 50;
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer since;
-    since.start();
-    while (!done()) {
-        if (since.hasExpired(timeoutMs))
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return ::waitUntil(done, timeoutMs, PollMs);
 }
 
 void idle(int ms)
