@@ -30,6 +30,7 @@
 
 #include "BenchEntries.h"
 #include "EventWait.h"
+#include "ProcCpu.h"
 #include "app/VandrelApp.h"
 #include "platform/IFileDialogs.h"
 #include "platform/IMediaPlayer.h"
@@ -51,7 +52,6 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -65,20 +65,6 @@ long long monotonicNs()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-// utime + stime of the whole process, all threads.
-double cpuSeconds()
-{
-    QFile stat(u"/proc/self/stat"_s);
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    // Fields 14 and 15 of the line; the list starts at field 3.
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // A memory figure of /proc/self/status in kB: VmHWM (the peak) or VmRSS (now).

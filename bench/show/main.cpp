@@ -12,6 +12,7 @@
 // clock ticks of 10 ms; each window lasts the announcement, about fifteen seconds.
 
 #include "EventWait.h"
+#include "ProcCpu.h"
 #include "TestMedia.h"
 #include "app/VandrelApp.h"
 #include "platform/ISpeechCharacter.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -34,18 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double cpuSeconds(const QString& pid)
-{
-    QFile stat(u"/proc/"_s + pid + u"/stat"_s);
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
 
 constexpr int PollMs = 50;
 
