@@ -1,5 +1,6 @@
 #include "app/VandrelApp.h"
 
+#include "app/UnusedElements.h"
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
 #include "player/Announcement.h"
@@ -33,6 +34,8 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
       m_sequencer(m_main, m_mp1, m_spk, m_main, m_clock),
       m_transport(m_main, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
 {
+    // Before the first pipeline, so that none of them sees the factories we never plug.
+    UnusedElements::drop();
     connect(m_main.cmdPlay, &QPushButton::clicked, this, &VandrelApp::play);
     connect(m_main.cmdPause, &QPushButton::clicked, this, &VandrelApp::pause);
     connect(m_main.cmdStop, &QPushButton::clicked, this, &VandrelApp::stop);
