@@ -13,7 +13,7 @@ constexpr auto BuildWait = 300ms;
 // The voice is made far faster than it is heard. A server buffer that holds a whole
 // announcement takes it in one go: the sink then waits for the end alone, instead of waking for
 // every segment the server asks for (each a round trip, and a wake-up of the music's sink too,
-// which waits on the same libpulse thread). Segments stay short enough for a prompt end.
+// which waits on the same libpulse thread). A longer phrase follows in segments of 0.2 s.
 constexpr gint64 BufferMicroseconds = 4'000'000;
 constexpr gint64 SegmentMicroseconds = 200'000;
 
