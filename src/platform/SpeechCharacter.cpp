@@ -11,7 +11,9 @@
 //
 // The end of stream may never come: the sound server stalls, or dies mid-phrase. A session
 // that makes no headway (no new sound made) for 2 s beyond the length of the sound it has
-// made is over as if it had been heard; the next phrase starts a session afresh.
+// made is over as if it had been heard; the next phrase starts a session afresh. The watch
+// looks often only while sound is being made; once it is all made, it wakes when the allowance
+// runs out, not every quarter second while the voice plays.
 #include "platform/SpeechCharacter.h"
 
 #include "platform/GstBusBridge.h"
@@ -29,7 +31,7 @@ constexpr double StallSeconds = 2.0;
 SpeechCharacter::SpeechCharacter(QString audioSink, QObject* parent)
     : QObject(parent), m_audioSink(std::move(audioSink))
 {
-    m_watch.setInterval(WatchMilliseconds);
+    m_watch.setSingleShot(true);
     connect(&m_watch, &QTimer::timeout, this, &SpeechCharacter::watch);
 }
 
@@ -109,7 +111,7 @@ bool SpeechCharacter::startSession(const QString& text)
     m_made = 0;
     m_progressAt.start();
     if (m_active)
-        m_watch.start();
+        m_watch.start(WatchMilliseconds);
     return m_active;
 }
 
@@ -126,6 +128,9 @@ bool SpeechCharacter::submit(const QString& text)
         });
         stream->phraseDone(session);
     });
+    // More sound is on its way.
+    if (m_active)
+        m_watch.start(WatchMilliseconds);
     return true;
 }
 
@@ -151,7 +156,13 @@ void SpeechCharacter::watch()
     if (made > m_made) {
         m_made = made;
         m_progressAt.start();
-    } else if (m_progressAt.elapsed() / 1000.0 > m_made + StallSeconds) {
-        onStreamEnded();
+        m_watch.start(WatchMilliseconds);
+        return;
     }
+    const qint64 left =
+        static_cast<qint64>((m_made + StallSeconds) * 1000) - m_progressAt.elapsed();
+    if (left < 0)
+        onStreamEnded();
+    else
+        m_watch.start(static_cast<int>(left) + 1);
 }
