@@ -32,18 +32,25 @@ namespace {
 
 // Sinks of the sound server write their ring buffer in segments of latency-time, and every
 // segment is a round trip to the server and back. The default of 10 ms is for live input; a
-// player that fills its buffer well ahead does with a quarter of those trips.
-constexpr gint64 SegmentMicroseconds = 40000;
+// player that fills its buffer well ahead does with a quarter of those trips, and music with
+// a tenth. The buffer stays at the sink's 200 ms, so a change of level is heard no later.
+constexpr gint64 ShortSegmentMicroseconds = 40000;
+constexpr gint64 LongSegmentMicroseconds = 100000;
 
-void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer)
+void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer segment)
 {
     if (GST_IS_AUDIO_BASE_SINK(element))
-        g_object_set(element, "latency-time", SegmentMicroseconds, nullptr);
+        g_object_set(element, "latency-time",
+                     static_cast<OutputSegment>(GPOINTER_TO_INT(segment)) == OutputSegment::Long
+                         ? LongSegmentMicroseconds
+                         : ShortSegmentMicroseconds,
+                     nullptr);
 }
 
 } // namespace
 
-GstElement* makeOutputBin(const QString& description, bool withGain, QString* error)
+GstElement* makeOutputBin(const QString& description, bool withGain, QString* error,
+                          OutputSegment segment)
 {
     const QString sink = description.trimmed().isEmpty()
                              ? QStringLiteral("autoaudiosink name=vandrel-output")
@@ -70,7 +77,8 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
         return nullptr;
     }
     // The desktop's output picks its sink on the way to READY, inside the bin.
-    g_signal_connect(bin, "deep-element-added", G_CALLBACK(onSinkAdded), nullptr);
+    g_signal_connect(bin, "deep-element-added", G_CALLBACK(onSinkAdded),
+                     GINT_TO_POINTER(static_cast<int>(segment)));
     return bin;
 }
 

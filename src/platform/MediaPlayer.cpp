@@ -51,8 +51,9 @@ constexpr auto QueryBound = 100ms;
 // Up to this many seconds into a new file a volume change starts the sound again.
 constexpr double FreshStart = 0.2;
 // A halt waits at most this long for the silence to be heard, looking this often, and lets
-// the sink play this far into the silence first.
-constexpr auto HaltBound = 200ms;
+// the sink play this far into the silence first. A sound server holds some 200 ms ahead of
+// what is heard; halted before the silence is heard, the sound breaks off mid-level.
+constexpr auto HaltBound = 400ms;
 constexpr auto HaltPoll = 5ms;
 constexpr GstClockTime HaltMargin = 10 * GST_MSECOND;
 
@@ -229,7 +230,7 @@ bool MediaPlayer::ensurePipeline()
     if (!pipeline->playbin)
         return false;
     gst_object_ref_sink(pipeline->playbin.get());
-    GstElement* output = makeOutputBin(m_audioSink, true, nullptr);
+    GstElement* output = makeOutputBin(m_audioSink, true, nullptr, OutputSegment::Long);
     if (!output)
         return false;
     setStreamRole(output, "music");
