@@ -56,10 +56,10 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
                              ? QStringLiteral("autoaudiosink name=vandrel-output")
                              : description;
     // The gain works on float samples, so its steps are exact at any level.
-    const QString gain =
-        withGain ? QStringLiteral("audio/x-raw,format=F32LE ! volume name=%1 ! audioconvert ! ")
-                       .arg(QLatin1String(GainElementName))
-                 : QString();
+    // The master volume that follows takes the float samples as they are.
+    const QString gain = withGain ? QStringLiteral("audio/x-raw,format=F32LE ! volume name=%1 ! ")
+                                        .arg(QLatin1String(GainElementName))
+                                  : QString();
     // The master volume passes the sound through untouched while it is 1.
     const QString volume =
         QStringLiteral("volume name=%1 ! audioconvert ! ").arg(QLatin1String(VolumeElementName));
