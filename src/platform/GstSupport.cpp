@@ -32,25 +32,20 @@ namespace {
 
 // Sinks of the sound server write their ring buffer in segments of latency-time, and every
 // segment is a round trip to the server and back. The default of 10 ms is for live input; a
-// player that fills its buffer well ahead does with a quarter of those trips, and music with
-// a tenth. The buffer stays at the sink's 200 ms, so a change of level is heard no later.
-constexpr gint64 ShortSegmentMicroseconds = 40000;
-constexpr gint64 LongSegmentMicroseconds = 100000;
+// player that fills its buffer well ahead does with a quarter of those trips. Not more: the
+// server runs its own output at half of what the stream's 200 ms leave beyond two segments,
+// so longer segments drive the whole server to its shortest, busiest latency.
+constexpr gint64 SegmentMicroseconds = 40000;
 
-void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer segment)
+void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer)
 {
     if (GST_IS_AUDIO_BASE_SINK(element))
-        g_object_set(element, "latency-time",
-                     static_cast<OutputSegment>(GPOINTER_TO_INT(segment)) == OutputSegment::Long
-                         ? LongSegmentMicroseconds
-                         : ShortSegmentMicroseconds,
-                     nullptr);
+        g_object_set(element, "latency-time", SegmentMicroseconds, nullptr);
 }
 
 } // namespace
 
-GstElement* makeOutputBin(const QString& description, bool withGain, QString* error,
-                          OutputSegment segment)
+GstElement* makeOutputBin(const QString& description, bool withGain, QString* error)
 {
     const QString sink = description.trimmed().isEmpty()
                              ? QStringLiteral("autoaudiosink name=vandrel-output")
@@ -77,8 +72,7 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
         return nullptr;
     }
     // The desktop's output picks its sink on the way to READY, inside the bin.
-    g_signal_connect(bin, "deep-element-added", G_CALLBACK(onSinkAdded),
-                     GINT_TO_POINTER(static_cast<int>(segment)));
+    g_signal_connect(bin, "deep-element-added", G_CALLBACK(onSinkAdded), nullptr);
     return bin;
 }
 

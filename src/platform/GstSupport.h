@@ -28,21 +28,11 @@ using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 // Starts GStreamer once per process; false when it cannot start.
 bool initGstreamer();
 
-// How much the desktop's output takes at a time: little for a sound that must be heard the
-// moment it starts, more for music, which is decoded well ahead and costs a round trip to the
-// sound server for every piece.
-enum class OutputSegment
-{
-    Short,
-    Long
-};
-
 // The bin every sound of ours ends in: conversion, an optional gain stage named "vandrel-gain",
 // the master volume "vandrel-volume", then the given gst-launch description or, when it is
 // empty, the desktop's default output.
 // Returns a floating reference, or nullptr (and the reason in error) when it cannot be built.
-GstElement* makeOutputBin(const QString& description, bool withGain, QString* error,
-                          OutputSegment segment = OutputSegment::Short);
+GstElement* makeOutputBin(const QString& description, bool withGain, QString* error);
 
 // What the desktop's sound server (PulseAudio, or PipeWire through it) and its mixer show of
 // our streams: the application, and the role ("music", "event") of the stream out of this

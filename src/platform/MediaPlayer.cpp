@@ -235,7 +235,7 @@ bool MediaPlayer::ensurePipeline()
     if (!pipeline->playbin)
         return false;
     gst_object_ref_sink(pipeline->playbin.get());
-    GstElement* output = makeOutputBin(m_audioSink, true, nullptr, OutputSegment::Long);
+    GstElement* output = makeOutputBin(m_audioSink, true, nullptr);
     if (!output)
         return false;
     setStreamRole(output, "music");
