@@ -7,8 +7,10 @@
 // Moves the level of a volume element in short smooth ramps, so that no change of level
 // clicks. A change takes effect from the first sample that reaches the element after it: a
 // probe on the element's input places the ramp at that sample's stream time, where the
-// element's controller reads it sample by sample. Calls come from one thread; the probe
-// runs on the streaming thread.
+// element's controller reads it sample by sample. The controller is bound to the element only
+// while a ramp runs: bound, the element works out a level for every sample; at rest it holds
+// one level as a plain property (and passes the sound through untouched at 1). Calls come
+// from one thread; the probe runs on the streaming thread.
 class GainRamp
 {
 public:
@@ -32,14 +34,19 @@ public:
 private:
     static GstPadProbeReturn onData(GstPad* pad, GstPadProbeInfo* info, gpointer data);
     void pass(GstPad* pad, GstBuffer* buffer);
+    // With m_mutex held, on the streaming thread: the level as a plain property from now on.
+    void rest(double gain);
 
     GstObjectPtr<GstElement> m_volume;
     GstObjectPtr<GstControlSource> m_source;
+    GstObjectPtr<GstControlBinding> m_binding;
     GstObjectPtr<GstPad> m_pad;
     gulong m_probe = 0;
     std::mutex m_mutex;
     bool m_pending = false;
     bool m_jump = false;
+    // The controller is bound: a ramp runs until m_settled.
+    bool m_ramping = false;
     double m_target = 1.0;
     GstClockTime m_settled = 0;
 };

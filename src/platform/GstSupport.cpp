@@ -32,7 +32,9 @@ namespace {
 
 // Sinks of the sound server write their ring buffer in segments of latency-time, and every
 // segment is a round trip to the server and back. The default of 10 ms is for live input; a
-// player that fills its buffer well ahead does with a quarter of those trips.
+// player that fills its buffer well ahead does with a quarter of those trips. Not more: the
+// server runs its own output at half of what the stream's 200 ms leave beyond two segments,
+// so longer segments drive the whole server to its shortest, busiest latency.
 constexpr gint64 SegmentMicroseconds = 40000;
 
 void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer)
@@ -49,10 +51,10 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
                              ? QStringLiteral("autoaudiosink name=vandrel-output")
                              : description;
     // The gain works on float samples, so its steps are exact at any level.
-    const QString gain =
-        withGain ? QStringLiteral("audio/x-raw,format=F32LE ! volume name=%1 ! audioconvert ! ")
-                       .arg(QLatin1String(GainElementName))
-                 : QString();
+    // The master volume that follows takes the float samples as they are.
+    const QString gain = withGain ? QStringLiteral("audio/x-raw,format=F32LE ! volume name=%1 ! ")
+                                        .arg(QLatin1String(GainElementName))
+                                  : QString();
     // The master volume passes the sound through untouched while it is 1.
     const QString volume =
         QStringLiteral("volume name=%1 ! audioconvert ! ").arg(QLatin1String(VolumeElementName));

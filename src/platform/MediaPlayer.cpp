@@ -34,6 +34,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -48,11 +49,14 @@ constexpr auto OpenTimeout = 5s;
 constexpr auto StallBound = 300ms;
 // Likewise a query: playbin holds its lock while a state change waits for the server.
 constexpr auto QueryBound = 100ms;
+// A length asked is taken as it is for this long, unless playbin tells of another.
+constexpr auto DurationReuse = 1s;
 // Up to this many seconds into a new file a volume change starts the sound again.
 constexpr double FreshStart = 0.2;
 // A halt waits at most this long for the silence to be heard, looking this often, and lets
-// the sink play this far into the silence first.
-constexpr auto HaltBound = 200ms;
+// the sink play this far into the silence first. A sound server holds some 200 ms ahead of
+// what is heard; halted before the silence is heard, the sound breaks off mid-level.
+constexpr auto HaltBound = 400ms;
 constexpr auto HaltPoll = 5ms;
 constexpr GstClockTime HaltMargin = 10 * GST_MSECOND;
 
@@ -199,6 +203,8 @@ struct MediaPlayer::Pipeline
     GstElement* gain = nullptr;
     std::unique_ptr<GainRamp> ramp;
     std::shared_ptr<OpenWait> wait = std::make_shared<OpenWait>();
+    // Set from the bus when playbin learns another length (an estimate that grew, a stream).
+    std::shared_ptr<std::atomic<bool>> lengthChanged = std::make_shared<std::atomic<bool>>(false);
     Halt halt;
     std::unique_ptr<GstBusBridge> bus;
 };
@@ -249,8 +255,10 @@ bool MediaPlayer::ensurePipeline()
     std::shared_ptr<OpenWait> wait = pipeline->wait;
     pipeline->bus = std::make_unique<GstBusBridge>(
         playbin, this,
-        [wait, playbin, output](GstMessage* message) {
+        [wait, playbin, output, lengthChanged = pipeline->lengthChanged](GstMessage* message) {
             const GstMessageType type = GST_MESSAGE_TYPE(message);
+            if (type == GST_MESSAGE_DURATION_CHANGED)
+                *lengthChanged = true;
             std::lock_guard lock(wait->mutex);
             if (wait->armed) {
                 if (type == GST_MESSAGE_ERROR) {
@@ -280,7 +288,7 @@ bool MediaPlayer::ensurePipeline()
             CurrentPosition();
             callOffHalt();
             m_state = Stopped;
-            m_ready = m_silenced = m_endPending = false;
+            m_ready = m_silenced = m_endPending = m_durationKnown = false;
             if (fromOutput(message, m_pipeline->output))
                 outputLost();
             change([bin = m_pipeline->playbin.get(), ramp = m_pipeline->ramp.get(),
@@ -413,7 +421,7 @@ void MediaPlayer::close()
     callOffHalt();
     m_fresh = false;
     m_open = false;
-    m_ready = m_silenced = m_endPending = false;
+    m_ready = m_silenced = m_endPending = m_durationKnown = false;
     m_resumeAt = 0;
     m_duration = 0;
     m_state = Stopped;
@@ -535,6 +543,7 @@ bool MediaPlayer::Play()
     GainRamp* ramp = m_pipeline->ramp.get();
     bool played = false;
     if (std::exchange(m_ready, false)) {
+        m_durationKnown = false;
         // From READY the stream starts afresh, at 0 unless the position was kept.
         played = change([bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(), ramp, gain,
                          start = static_cast<gint64>(m_resumeAt * GST_SECOND)] {
@@ -640,7 +649,15 @@ double MediaPlayer::Duration() const
     // READY knows no length: the one asked before.
     if (m_ready)
         return m_duration;
+    // Every query is a round trip through playbin: the length is asked again when playbin
+    // tells of another, and at most once a second for an estimate that drifts less.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_durationKnown && now - m_durationAsked < DurationReuse &&
+        !m_pipeline->lengthChanged->exchange(false))
+        return m_duration;
     const std::optional<double> duration = query(true);
+    m_durationKnown = duration.has_value();
+    m_durationAsked = now;
     if (duration)
         m_duration = *duration;
     return duration.value_or(0);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,4 +108,7 @@ private:
     double m_outputVolume = 1.0;
     mutable double m_lastPosition = 0;
     mutable double m_duration = 0;
+    // m_duration holds playbin's answer for the stream playing now, asked at m_durationAsked.
+    mutable bool m_durationKnown = false;
+    mutable std::chrono::steady_clock::time_point m_durationAsked;
 };

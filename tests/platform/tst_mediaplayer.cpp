@@ -400,12 +400,19 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 3000);
     }
 
+    // The length asked once is the open file's, never the one before it.
     void durationOfTheOpenFile()
     {
+        const QString longer = TestMedia::tone(m_dir.path(), u"longer.wav"_s, 2.5);
+        QVERIFY(!longer.isEmpty());
         MediaPlayer mp(FastSink);
         QCOMPARE(mp.Duration(), 0.0);
         QVERIFY(mp.setFileName(m_tone));
         QVERIFY(std::abs(mp.Duration() - 1.0) < 0.01);
+        QVERIFY(mp.Play());
+        QVERIFY(std::abs(mp.Duration() - 1.0) < 0.01);
+        QVERIFY(mp.setFileName(longer));
+        QVERIFY(std::abs(mp.Duration() - 2.5) < 0.01);
         QVERIFY(!mp.setFileName(m_dir.filePath(u"missing.wav"_s)));
         QCOMPARE(mp.Duration(), 0.0);
     }

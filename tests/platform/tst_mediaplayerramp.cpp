@@ -89,7 +89,8 @@ public:
         Steady,
         Fade,
         Pause,
-        Stop
+        Stop,
+        FullStop
     };
 
 private Q_SLOTS:
@@ -112,11 +113,13 @@ private Q_SLOTS:
         QTest::newRow("fade-up") << Course::Fade;
         QTest::newRow("pause, lower, resume") << Course::Pause;
         QTest::newRow("stop") << Course::Stop;
+        QTest::newRow("full level, stop") << Course::FullStop;
     }
 
     // The track as the sequencer plays it: ducked by 13 dB from its first sound, then, with
     // a fade, raised in 11 steps of 1.23 dB 0.1 s apart, or paused and resumed at a level set
-    // while paused, or stopped as the transport stops it. Low-passed far below the tone, the
+    // while paused, or stopped as the transport stops it, also from full level, where the gain
+    // rests as a plain pass-through. Low-passed far below the tone, the
     // sound stays at its steady floor, the tone's own remainder, throughout; a jump of the
     // level would stand out by tens of decibels. The file sink writes nothing while the
     // pipeline is halted, so a halt at full level would leave no trace but the missing
@@ -147,36 +150,39 @@ private Q_SLOTS:
                 QTest::qWait(200);
                 QVERIFY(mp.Play());
                 level = -6;
-            } else if (course == Course::Stop) {
+            } else if (course == Course::Stop || course == Course::FullStop) {
+                if (course == Course::FullStop) {
+                    mp.setVolume(0);
+                    QTest::qWait(300);
+                }
                 mp.Stop();
                 mp.setCurrentPosition(0);
                 QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
                 QTest::qWait(400);
             }
-            if (course != Course::Stop)
+            if (course != Course::Stop && course != Course::FullStop)
                 QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
         }
         const std::vector<double> left = leftChannel(out);
         const double seconds = double(left.size()) / Rate;
-        QVERIFY2(seconds > (course == Course::Stop ? 0.4 : 1.9),
-                 qPrintable(QString::number(seconds)));
+        const bool stopped = course == Course::Stop || course == Course::FullStop;
+        QVERIFY2(seconds > (stopped ? 0.4 : 1.9), qPrintable(QString::number(seconds)));
         const std::vector<double> tone = peaks(left, Rate);
         const std::vector<double> low = peaks(lowPassed(left, Rate), Rate);
 
         const double ducked = dB(0.5) - 13;
         const double first = *std::max_element(tone.begin(), tone.begin() + 10);
         QVERIFY2(std::abs(first - ducked) < 0.05, qPrintable(QString::number(first)));
-        if (course != Course::Stop) {
+        if (!stopped) {
             const double last = tone[tone.size() - 20];
             QVERIFY2(std::abs(last - dB(0.5) - level) < 0.05, qPrintable(QString::number(last)));
         }
         // The halt comes after the sound has faded out: silence reached the sink first.
         constexpr double Silent = -100;
-        const bool silence =
-            course == Course::Stop
-                ? tone.back() < Silent
-                : std::any_of(tone.begin(), tone.end(), [](double peak) { return peak < Silent; });
-        QCOMPARE(silence, course == Course::Pause || course == Course::Stop);
+        const bool silence = stopped ? tone.back() < Silent
+                                     : std::any_of(tone.begin(), tone.end(),
+                                                   [](double peak) { return peak < Silent; });
+        QCOMPARE(silence, course == Course::Pause || stopped);
 
         // What passes the filter, against the tone's level in the same 10 ms (or the duck,
         // where the tone has faded out), from 0.1 s (the tone's own start has died away) to
