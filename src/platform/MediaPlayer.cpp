@@ -202,6 +202,8 @@ struct MediaPlayer::Pipeline
     GstElement* output = nullptr;
     GstElement* gain = nullptr;
     std::unique_ptr<GainRamp> ramp;
+    // The listener's volume, on top of the gain: it glides as the gain does.
+    std::unique_ptr<GainRamp> master;
     std::shared_ptr<OpenWait> wait = std::make_shared<OpenWait>();
     // Set from the bus when playbin learns another length (an estimate that grew, a stream).
     std::shared_ptr<std::atomic<bool>> lengthChanged = std::make_shared<std::atomic<bool>>(false);
@@ -247,7 +249,6 @@ bool MediaPlayer::ensurePipeline()
                  gst_element_factory_make("fakesink", nullptr), nullptr);
     gst_util_set_object_arg(G_OBJECT(pipeline->playbin.get()), "flags", "audio+native-audio");
     pipeline->output = output;
-    ::setOutputVolume(output, m_outputVolume);
     pipeline->gain = gst_bin_get_by_name(GST_BIN(output), GainElementName);
     if (pipeline->gain)
         gst_object_unref(pipeline->gain); // the bin keeps it alive
@@ -292,15 +293,20 @@ bool MediaPlayer::ensurePipeline()
             if (fromOutput(message, m_pipeline->output))
                 outputLost();
             change([bin = m_pipeline->playbin.get(), ramp = m_pipeline->ramp.get(),
-                    gain = gainForVolume(m_volume)] {
+                    gain = gainForVolume(m_volume), master = m_pipeline->master.get(),
+                    volume = m_outputVolume] {
                 if (ramp)
                     ramp->jumpTo(gain);
+                if (master)
+                    master->jumpTo(volume);
                 return int(gst_element_set_state(bin, GST_STATE_NULL));
             });
             Q_EMIT ended();
         });
     if (pipeline->gain)
         pipeline->ramp = std::make_unique<GainRamp>(pipeline->gain, gainForVolume(m_volume));
+    if (GstObjectPtr<GstElement> master{gst_bin_get_by_name(GST_BIN(output), VolumeElementName)})
+        pipeline->master = std::make_unique<GainRamp>(master.get(), m_outputVolume);
     m_thread = std::make_unique<PipelineThread>(this);
     m_queries = std::make_unique<PipelineThread>(this);
     m_pipeline = std::move(pipeline);
@@ -475,9 +481,12 @@ bool MediaPlayer::setFileName(const QString& path)
     // On the pipeline's thread, after the jobs still queued, which may set the gain too.
     m_thread->post([bin = m_pipeline->playbin.get(), output = m_pipeline->output, wait, uri,
                     bus = m_pipeline->bus.get(), reply = m_thread->replies(), open = m_opens,
-                    ramp = m_pipeline->ramp.get(), gain = gainForVolume(m_volume), player = this] {
+                    ramp = m_pipeline->ramp.get(), gain = gainForVolume(m_volume),
+                    master = m_pipeline->master.get(), volume = m_outputVolume, player = this] {
         if (ramp)
             ramp->jumpTo(gain);
+        if (master)
+            master->jumpTo(volume);
         const OpenOutcome outcome = openUri(bin, output, *bus, *wait, uri);
         reply([player, open, outcome] {
             player->openFinished(open, outcome.opened, outcome.fellBack);
@@ -546,9 +555,12 @@ bool MediaPlayer::Play()
         m_durationKnown = false;
         // From READY the stream starts afresh, at 0 unless the position was kept.
         played = change([bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(), ramp, gain,
+                         master = m_pipeline->master.get(), volume = m_outputVolume,
                          start = static_cast<gint64>(m_resumeAt * GST_SECOND)] {
             if (ramp)
                 ramp->jumpTo(gain);
+            if (master)
+                master->jumpTo(volume);
             bus->nextGeneration();
             if (start > 0) {
                 gst_element_set_state(bin, GST_STATE_PAUSED);
@@ -685,9 +697,11 @@ void MediaPlayer::seek(double seconds)
     // messages before it are stale once it is done.
     auto job = [bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(),
                 ramp = m_pipeline->ramp.get(), gain = m_silenced ? 0 : gainForVolume(m_volume),
-                flags, target] {
+                master = m_pipeline->master.get(), volume = m_outputVolume, flags, target] {
         if (ramp)
             ramp->jumpTo(gain);
+        if (master)
+            master->jumpTo(volume);
         if (gst_element_seek_simple(bin, GST_FORMAT_TIME, flags, target))
             bus->nextGeneration();
     };
@@ -723,8 +737,8 @@ void MediaPlayer::setVolume(long hundredthsDb)
 void MediaPlayer::setOutputVolume(double volume)
 {
     m_outputVolume = volume;
-    if (m_pipeline)
-        ::setOutputVolume(m_pipeline->output, volume);
+    if (m_pipeline && m_pipeline->master)
+        m_pipeline->master->rampTo(volume);
 }
 
 long MediaPlayer::Volume() const

@@ -90,7 +90,8 @@ public:
         Fade,
         Pause,
         Stop,
-        FullStop
+        FullStop,
+        Listener
     };
 
 private Q_SLOTS:
@@ -114,12 +115,14 @@ private Q_SLOTS:
         QTest::newRow("pause, lower, resume") << Course::Pause;
         QTest::newRow("stop") << Course::Stop;
         QTest::newRow("full level, stop") << Course::FullStop;
+        QTest::newRow("the listener's volume halved") << Course::Listener;
     }
 
     // The track as the sequencer plays it: ducked by 13 dB from its first sound, then, with
     // a fade, raised in 11 steps of 1.23 dB 0.1 s apart, or paused and resumed at a level set
     // while paused, or stopped as the transport stops it, also from full level, where the gain
-    // rests as a plain pass-through. Low-passed far below the tone, the
+    // rests as a plain pass-through, or turned down by the listener on top of the duck.
+    // Low-passed far below the tone, the
     // sound stays at its steady floor, the tone's own remainder, throughout; a jump of the
     // level would stand out by tens of decibels. The file sink writes nothing while the
     // pipeline is halted, so a halt at full level would leave no trace but the missing
@@ -141,6 +144,9 @@ private Q_SLOTS:
                     QTest::qWait(100);
                 }
                 level = -0.7;
+            } else if (course == Course::Listener) {
+                mp.setOutputVolume(0.5);
+                level = -13 + dB(0.5);
             } else if (course == Course::Pause) {
                 mp.Pause();
                 QCOMPARE(mp.PlayState(), int(IMediaPlayer::Paused));
