@@ -54,9 +54,8 @@ constexpr auto DurationReuse = 1s;
 // Up to this many seconds into a new file a volume change starts the sound again.
 constexpr double FreshStart = 0.2;
 // A halt waits at most this long for the silence to be heard, looking this often, and lets
-// the sink play this far into the silence first. A sound server holds some 200 ms ahead of
-// what is heard; halted before the silence is heard, the sound breaks off mid-level.
-constexpr auto HaltBound = 400ms;
+// the sink play this far into the silence first.
+constexpr auto HaltBound = 200ms;
 constexpr auto HaltPoll = 5ms;
 constexpr GstClockTime HaltMargin = 10 * GST_MSECOND;
 
