@@ -30,22 +30,49 @@ bool initGstreamer()
 
 namespace {
 
-// Sinks of the sound server write their ring buffer in segments of latency-time, and every
-// segment is a round trip to the server and back. The default of 10 ms is for live input; a
+// Calls apply for every element inside the bin now, and connects handler to the ones added
+// later (the desktop's output picks its sink on the way to READY, inside the bin).
+void forEachInside(GstElement* bin, void (*apply)(GstElement*, gpointer), GCallback handler,
+                   gpointer data)
+{
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(bin));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        apply(GST_ELEMENT(g_value_get_object(&item)), data);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    g_signal_connect(bin, "deep-element-added", handler, data);
+}
+
+// Sinks of the sound server hold buffer-time ahead of what is heard and write it in segments
+// of latency-time, and every segment is a round trip to the server and back.
+// Music: the sinks' own 200 ms, in 40 ms segments. The default of 10 ms is for live input; a
 // player that fills its buffer well ahead does with a quarter of those trips. Not more: the
 // server runs its own output at half of what the stream's 200 ms leave beyond two segments,
 // so longer segments drive the whole server to its shortest, busiest latency.
-constexpr gint64 SegmentMicroseconds = 40000;
-
-void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer)
+// The voice is made far faster than it is heard. A buffer that holds a whole announcement
+// takes it in one go: the sink then waits for the end alone, instead of waking for every
+// segment the server asks for (each a round trip, and a wake-up of the music's sink too,
+// which waits on the same libpulse thread). A longer phrase follows in segments of 0.2 s.
+void sizeSinkBuffer(GstElement* element, gpointer use)
 {
-    if (GST_IS_AUDIO_BASE_SINK(element))
-        g_object_set(element, "latency-time", SegmentMicroseconds, nullptr);
+    if (!GST_IS_AUDIO_BASE_SINK(element))
+        return;
+    const bool voice = static_cast<OutputUse>(GPOINTER_TO_INT(use)) == OutputUse::Voice;
+    g_object_set(element, "buffer-time", gint64{voice ? 4'000'000 : 200'000}, "latency-time",
+                 gint64{voice ? 200'000 : 40'000}, nullptr);
+}
+
+void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer use)
+{
+    sizeSinkBuffer(element, use);
 }
 
 } // namespace
 
-GstElement* makeOutputBin(const QString& description, bool withGain, QString* error)
+GstElement* makeOutputBin(const QString& description, bool withGain, OutputUse use, QString* error)
 {
     const QString sink = description.trimmed().isEmpty()
                              ? QStringLiteral("autoaudiosink name=vandrel-output")
@@ -71,8 +98,8 @@ GstElement* makeOutputBin(const QString& description, bool withGain, QString* er
             gst_object_unref(gst_object_ref_sink(bin));
         return nullptr;
     }
-    // The desktop's output picks its sink on the way to READY, inside the bin.
-    g_signal_connect(bin, "deep-element-added", G_CALLBACK(onSinkAdded), nullptr);
+    forEachInside(bin, sizeSinkBuffer, G_CALLBACK(onSinkAdded),
+                  GINT_TO_POINTER(static_cast<int>(use)));
     return bin;
 }
 
@@ -87,8 +114,9 @@ void setOutputVolume(GstElement* outputBin, double volume)
 
 namespace {
 
-void applyStreamRole(GstElement* element, const char* role)
+void applyStreamRole(GstElement* element, gpointer data)
 {
+    const auto* role = static_cast<const char*>(data);
     if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "stream-properties"))
         return;
     GstStructure* properties = gst_structure_new(
@@ -100,25 +128,16 @@ void applyStreamRole(GstElement* element, const char* role)
 
 void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer role)
 {
-    applyStreamRole(element, static_cast<const char*>(role));
+    applyStreamRole(element, role);
 }
 
 } // namespace
 
 void setStreamRole(GstElement* outputBin, const char* role)
 {
-    if (!GST_IS_BIN(outputBin))
-        return;
-    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(outputBin));
-    GValue item = G_VALUE_INIT;
-    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-        applyStreamRole(GST_ELEMENT(g_value_get_object(&item)), role);
-        g_value_reset(&item);
-    }
-    g_value_unset(&item);
-    gst_iterator_free(it);
-    g_signal_connect(outputBin, "deep-element-added", G_CALLBACK(onElementAdded),
-                     const_cast<char*>(role));
+    if (GST_IS_BIN(outputBin))
+        forEachInside(outputBin, applyStreamRole, G_CALLBACK(onElementAdded),
+                      const_cast<char*>(role));
 }
 
 bool outputFellBack(GstElement* outputBin)

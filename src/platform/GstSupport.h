@@ -28,11 +28,18 @@ using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 // Starts GStreamer once per process; false when it cannot start.
 bool initGstreamer();
 
+// What a bin's sound is, which sets how far ahead its sound-server sink holds it.
+enum class OutputUse
+{
+    Music,
+    Voice
+};
+
 // The bin every sound of ours ends in: conversion, an optional gain stage named "vandrel-gain",
 // the master volume "vandrel-volume", then the given gst-launch description or, when it is
 // empty, the desktop's default output.
 // Returns a floating reference, or nullptr (and the reason in error) when it cannot be built.
-GstElement* makeOutputBin(const QString& description, bool withGain, QString* error);
+GstElement* makeOutputBin(const QString& description, bool withGain, OutputUse use, QString* error);
 
 // What the desktop's sound server (PulseAudio, or PipeWire through it) and its mixer show of
 // our streams: the application, and the role ("music", "event") of the stream out of this

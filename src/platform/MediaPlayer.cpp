@@ -200,6 +200,15 @@ struct MediaPlayer::Pipeline
     GstObjectPtr<GstElement> playbin;
     GstElement* output = nullptr;
     GstElement* gain = nullptr;
+    // A stream that starts afresh: nothing has passed at the old levels yet.
+    void jumpTo(double level, double volume)
+    {
+        if (ramp)
+            ramp->jumpTo(level);
+        if (master)
+            master->jumpTo(volume);
+    }
+
     std::unique_ptr<GainRamp> ramp;
     // The listener's volume, on top of the gain: it glides as the gain does.
     std::unique_ptr<GainRamp> master;
@@ -236,7 +245,7 @@ bool MediaPlayer::ensurePipeline()
     if (!pipeline->playbin)
         return false;
     gst_object_ref_sink(pipeline->playbin.get());
-    GstElement* output = makeOutputBin(m_audioSink, true, nullptr);
+    GstElement* output = makeOutputBin(m_audioSink, true, OutputUse::Music, nullptr);
     if (!output)
         return false;
     setStreamRole(output, "music");
@@ -291,14 +300,10 @@ bool MediaPlayer::ensurePipeline()
             m_ready = m_silenced = m_endPending = m_durationKnown = false;
             if (fromOutput(message, m_pipeline->output))
                 outputLost();
-            change([bin = m_pipeline->playbin.get(), ramp = m_pipeline->ramp.get(),
-                    gain = gainForVolume(m_volume), master = m_pipeline->master.get(),
+            change([pipeline = m_pipeline.get(), gain = gainForVolume(m_volume),
                     volume = m_outputVolume] {
-                if (ramp)
-                    ramp->jumpTo(gain);
-                if (master)
-                    master->jumpTo(volume);
-                return int(gst_element_set_state(bin, GST_STATE_NULL));
+                pipeline->jumpTo(gain, volume);
+                return int(gst_element_set_state(pipeline->playbin.get(), GST_STATE_NULL));
             });
             Q_EMIT ended();
         });
@@ -480,12 +485,9 @@ bool MediaPlayer::setFileName(const QString& path)
     // On the pipeline's thread, after the jobs still queued, which may set the gain too.
     m_thread->post([bin = m_pipeline->playbin.get(), output = m_pipeline->output, wait, uri,
                     bus = m_pipeline->bus.get(), reply = m_thread->replies(), open = m_opens,
-                    ramp = m_pipeline->ramp.get(), gain = gainForVolume(m_volume),
-                    master = m_pipeline->master.get(), volume = m_outputVolume, player = this] {
-        if (ramp)
-            ramp->jumpTo(gain);
-        if (master)
-            master->jumpTo(volume);
+                    pipeline = m_pipeline.get(), gain = gainForVolume(m_volume),
+                    volume = m_outputVolume, player = this] {
+        pipeline->jumpTo(gain, volume);
         const OpenOutcome outcome = openUri(bin, output, *bus, *wait, uri);
         reply([player, open, outcome] {
             player->openFinished(open, outcome.opened, outcome.fellBack);
@@ -553,13 +555,10 @@ bool MediaPlayer::Play()
     if (std::exchange(m_ready, false)) {
         m_durationKnown = false;
         // From READY the stream starts afresh, at 0 unless the position was kept.
-        played = change([bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(), ramp, gain,
-                         master = m_pipeline->master.get(), volume = m_outputVolume,
+        played = change([bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(),
+                         pipeline = m_pipeline.get(), gain, volume = m_outputVolume,
                          start = static_cast<gint64>(m_resumeAt * GST_SECOND)] {
-            if (ramp)
-                ramp->jumpTo(gain);
-            if (master)
-                master->jumpTo(volume);
+            pipeline->jumpTo(gain, volume);
             bus->nextGeneration();
             if (start > 0) {
                 gst_element_set_state(bin, GST_STATE_PAUSED);
@@ -695,12 +694,9 @@ void MediaPlayer::seek(double seconds)
     // or silent while paused, for Play to bring up. A flushing seek waits for the sink too; the
     // messages before it are stale once it is done.
     auto job = [bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(),
-                ramp = m_pipeline->ramp.get(), gain = m_silenced ? 0 : gainForVolume(m_volume),
-                master = m_pipeline->master.get(), volume = m_outputVolume, flags, target] {
-        if (ramp)
-            ramp->jumpTo(gain);
-        if (master)
-            master->jumpTo(volume);
+                pipeline = m_pipeline.get(), gain = m_silenced ? 0 : gainForVolume(m_volume),
+                volume = m_outputVolume, flags, target] {
+        pipeline->jumpTo(gain, volume);
         if (gst_element_seek_simple(bin, GST_FORMAT_TIME, flags, target))
             bus->nextGeneration();
     };

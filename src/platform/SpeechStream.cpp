@@ -1,7 +1,6 @@
 #include "platform/SpeechStream.h"
 
 #include <gst/app/gstappsrc.h>
-#include <gst/audio/gstaudiobasesink.h>
 
 using namespace std::chrono_literals;
 
@@ -9,39 +8,6 @@ namespace {
 
 // How long Load waits for the output to open before it lets that happen on its own.
 constexpr auto BuildWait = 300ms;
-
-// The voice is made far faster than it is heard. A server buffer that holds a whole
-// announcement takes it in one go: the sink then waits for the end alone, instead of waking for
-// every segment the server asks for (each a round trip, and a wake-up of the music's sink too,
-// which waits on the same libpulse thread). A longer phrase follows in segments of 0.2 s.
-constexpr gint64 BufferMicroseconds = 4'000'000;
-constexpr gint64 SegmentMicroseconds = 200'000;
-
-void sizeBuffer(GstElement* element)
-{
-    if (GST_IS_AUDIO_BASE_SINK(element))
-        g_object_set(element, "buffer-time", BufferMicroseconds, "latency-time",
-                     SegmentMicroseconds, nullptr);
-}
-
-void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
-{
-    sizeBuffer(element);
-}
-
-// For the sink there now and any the output makes later (the desktop's, on the way to READY).
-void sizeBuffers(GstElement* output)
-{
-    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(output));
-    GValue item = G_VALUE_INIT;
-    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-        sizeBuffer(GST_ELEMENT(g_value_get_object(&item)));
-        g_value_reset(&item);
-    }
-    g_value_unset(&item);
-    gst_iterator_free(it);
-    g_signal_connect(output, "deep-element-added", G_CALLBACK(onElementAdded), nullptr);
-}
 
 } // namespace
 
@@ -93,12 +59,10 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
     GstObjectPtr<GstElement> pipeline(gst_pipeline_new("vandrel-speech"));
     gst_object_ref_sink(pipeline.get());
     GstElement* source = gst_element_factory_make("appsrc", nullptr);
-    GstElement* output = makeOutputBin(audioSink, false, nullptr);
-    if (output) {
+    GstElement* output = makeOutputBin(audioSink, false, OutputUse::Voice, nullptr);
+    if (output)
         // PulseAudio knows no announcement role; "event" (PipeWire's Notification) is nearest.
         setStreamRole(output, "event");
-        sizeBuffers(output);
-    }
     if (!source || !output) {
         if (source)
             gst_object_unref(gst_object_ref_sink(source));
