@@ -4,14 +4,16 @@
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
 #include "player/Announcement.h"
+#include "player/RunningOrder.h"
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
+#include "platform/SpeechEngine.h"
 #include "playlist/EntryLocation.h"
-#include "settings/frmSetup.h"
+#include "playlist/PlaylistRules.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,9 +32,11 @@ qint64 microseconds(double seconds)
 
 VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     : QObject(parent), m_deck1(audioSink), m_deck3(audioSink), m_mp1(m_deck1), m_mp2(audioSink),
-      m_mp3(m_deck3), m_spk(audioSink), m_main(m_spk, m_mp1, m_mp2, m_mp3),
-      m_sequencer(m_main, m_mp1, m_spk, m_main, m_clock),
-      m_transport(m_main, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
+      m_mp3(m_deck3), m_spk(audioSink), m_playlist(maxEntries),
+      m_settings(SpeechEngine::installedVoices(), m_jingles), m_folder(QDir::currentPath()),
+      m_main(m_mp1), m_setup(m_main, m_state, m_playlist, m_jingles, m_settings, m_folder),
+      m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
+      m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
 {
     // Before the first pipeline, so that none of them sees the factories we never plug.
     UnusedElements::drop();
@@ -45,8 +49,8 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
         connect(deck, &MediaPlayer::noAudioOutput, &m_main, &frmMain::noAudioOutput);
         connect(deck, &MediaPlayer::audioOutputBack, &m_main, &frmMain::audioOutputBack);
     }
+    m_sequencer.attach(m_playlist, m_settings, m_folder);
     m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
-    connect(&m_main, &frmMain::setupWindowCreated, this, &VandrelApp::attachSetup);
     // A track that ends on its own is told at once, not when the sequence next looks.
     for (MediaPlayer* deck : {&m_deck1, &m_deck3})
         connect(deck, &MediaPlayer::ended, this, &VandrelApp::changed);
@@ -55,14 +59,15 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
             m_mpris->seeked();
     });
     m_sequencer.setTrackObserver([this] { changed(); });
+    wireWindows();
 }
 
 VandrelApp::~VandrelApp() = default;
 
 void VandrelApp::start()
 {
+    prepareCharacter(m_spk, m_state);
     m_main.startup();
-    attachSetup(m_main.setupWindow());
     m_mpris = std::make_unique<MprisService>(*this);
     m_mpris->setRaiseHandler([this] { raiseWindow(); });
     m_mpris->setQuitHandler([this] { m_main.close(); });
@@ -76,29 +81,32 @@ void VandrelApp::raiseWindow()
     m_main.activateWindow();
 }
 
-void VandrelApp::attachSetup(frmSetup* setup)
+void VandrelApp::wireWindows()
 {
-    if (!setup || m_drop)
-        return;
-    m_sequencer.attach(*setup, *setup);
-    connect(setup->cmdTestVoice, &QPushButton::clicked, this, [this, setup] {
-        VoiceTest::toggle(m_spk, setup->voice(),
-                          VoiceTest::phrase(*setup, *setup, !m_main.DisableID3));
+    m_main.setSetupWindow(m_setup);
+    connect(&m_main, &frmMain::displayPressed, this, [this](double x) { m_state.holdDisplay(x); });
+    connect(&m_main, &frmMain::displayDragged, this,
+            [this](double x, Qt::MouseButtons buttons) { m_state.dragDisplay(x, buttons); });
+    connect(&m_main, &frmMain::displayReleased, this, [this] { m_state.releaseDisplay(); });
+    connect(m_setup.cmdTestVoice, &QPushButton::clicked, this, [this] {
+        VoiceTest::toggle(
+            m_spk, m_settings.voice(),
+            VoiceTest::phrase(m_settings, m_playlist, !m_state.DisableID3(), m_folder.path()));
     });
-    connect(setup, &frmSetup::lstPLDoubleClicked, this, [this] {
+    connect(&m_setup, &frmSetup::lstPLDoubleClicked, this, [this] {
         m_transport.PlaySelected();
         changed();
     });
-    const auto append = [setup](const QList<PlaylistEntry>& entries) {
-        return setup->appendEntries(entries);
+    const auto append = [this](const QList<PlaylistEntry>& entries) {
+        return m_playlist.appendEntries(entries);
     };
-    m_drop = std::make_unique<PlaylistDrop>(*setup->lstPL, append);
+    m_drop = std::make_unique<PlaylistDrop>(*m_setup.lstPL, append);
     m_playerDrop = std::make_unique<PlaylistDrop>(m_main, append);
+    RunningOrder::follow(m_playlist, m_state, *this);
     // What the desktop may ask for next follows the playlist.
-    const QAbstractItemModel* entries = setup->lstPL->model();
-    connect(entries, &QAbstractItemModel::rowsInserted, this, &VandrelApp::changed);
-    connect(entries, &QAbstractItemModel::rowsRemoved, this, &VandrelApp::changed);
-    connect(entries, &QAbstractItemModel::modelReset, this, &VandrelApp::changed);
+    connect(&m_playlist, &QAbstractItemModel::rowsInserted, this, &VandrelApp::changed);
+    connect(&m_playlist, &QAbstractItemModel::rowsRemoved, this, &VandrelApp::changed);
+    connect(&m_playlist, &QAbstractItemModel::modelReset, this, &VandrelApp::changed);
 }
 
 void VandrelApp::play()
@@ -139,6 +147,16 @@ void VandrelApp::previous()
     changed();
 }
 
+bool VandrelApp::canGoNext() const
+{
+    return m_transport.canGoNext();
+}
+
+bool VandrelApp::canGoPrevious() const
+{
+    return m_transport.canGoPrevious();
+}
+
 int VandrelApp::playState() const
 {
     // Between two tracks the jingle is what plays.
@@ -153,31 +171,30 @@ const MediaPlayer& VandrelApp::currentDeck() const
 
 IPlaybackControl::Track VandrelApp::currentTrack() const
 {
-    const IPlaylist* playlist = m_sequencer.playlist();
+    const int i = m_state.i();
     // After Stop, i names the entry before the stopped one, whose file is no longer open.
-    if (!playlist || m_main.stopit || m_main.i < 0 || m_main.i >= playlist->count())
+    if (m_state.stopit() || i < 0 || i >= m_playlist.count())
         return {};
-    const Announcement::TrackNames names = announcedNames(m_main, m_mp1, *playlist);
-    // Where the sequencer opened the entry: it made the browse folder the working folder.
-    const QString path = EntryLocation::resolve(playlist->path(m_main.i), QDir::currentPath());
+    const Announcement::TrackNames names = announcedNames(m_state, m_mp1, m_playlist);
+    // Where the sequencer opened the entry.
+    const QString path = EntryLocation::resolve(m_playlist.path(i), m_folder.path());
     return {names.artist,
             names.title,
             currentDeck().album(),
             path,
             EntryLocation::url(path),
-            m_main.i,
+            i,
             microseconds(m_mp1.Duration())};
 }
 
 int VandrelApp::entryCount() const
 {
-    const IPlaylist* playlist = m_sequencer.playlist();
-    return playlist ? playlist->count() : 0;
+    return m_playlist.count();
 }
 
 int VandrelApp::currentIndex() const
 {
-    return m_main.i;
+    return m_state.i();
 }
 
 qint64 VandrelApp::position() const
@@ -212,12 +229,9 @@ void VandrelApp::setVolume(double volume)
 
 void VandrelApp::open(const QStringList& locations, OpenMode mode)
 {
-    frmSetup* setup = setupWindow();
-    if (!setup)
-        return;
     const AddedFiles::Result opened = AddedFiles::entries(locations);
-    const int first = setup->count();
-    const int added = opened.entries.isEmpty() ? 0 : setup->appendEntries(opened.entries);
+    const int first = m_playlist.count();
+    const int added = opened.entries.isEmpty() ? 0 : m_playlist.appendEntries(opened.entries);
     if (!opened.refused.isEmpty())
         tellNotOpened(opened.refused);
     const int state = m_mp1.PlayState();
@@ -225,7 +239,7 @@ void VandrelApp::open(const QStringList& locations, OpenMode mode)
         // A paused track would only resume: the new files are what was asked for.
         if (state == IMediaPlayer::Paused)
             m_mp1.Stop();
-        m_main.i = static_cast<std::int16_t>(first - 1);
+        m_state.pickEntry(first);
         play();
     }
     changed();

@@ -6,8 +6,13 @@
 #include "platform/SpeechCharacter.h"
 #include "player/PlayerSlot.h"
 #include "player/Sequencer.h"
+#include "player/ShowState.h"
 #include "player/Transport.h"
 #include "player/frmMain.h"
+#include "playlist/EntryFolder.h"
+#include "playlist/PlaylistModel.h"
+#include "settings/ShowSettings.h"
+#include "settings/frmSetup.h"
 
 #include <QObject>
 
@@ -15,11 +20,11 @@
 
 class MprisService;
 class PlaylistDrop;
-class frmSetup;
 
-// The composition root: creates the media players, the speech character and the windows, and
-// wires the buttons to the playback commands. Tests and benchmarks build the same program by
-// naming an audio sink of their own.
+// The composition root: creates the media players, the speech character, the show's state,
+// the playlist, the jingles, the settings values and every window, and wires the buttons to
+// the playback commands. Tests and benchmarks build the same program by naming an audio sink
+// of their own.
 class VandrelApp : public QObject, public IPlaybackControl
 {
     Q_OBJECT
@@ -29,11 +34,18 @@ public:
     explicit VandrelApp(const QString& audioSink = {}, QObject* parent = nullptr);
     ~VandrelApp() override;
 
-    // Runs the player window's start-up, which shows it, and offers the desktop's media controls.
+    // Readies the voice, shows the player window and offers the desktop's media controls.
     void start();
 
     frmMain& window() { return m_main; }
-    frmSetup* setupWindow() const { return m_main.setupWindow(); }
+    frmSetup* setupWindow() { return &m_setup; }
+    ShowState& state() { return m_state; }
+    PlaylistModel& playlist() { return m_playlist; }
+    PlaylistModel& jingles() { return m_jingles; }
+    ShowSettings& settings() { return m_settings; }
+    // The voice, and the player that mp1 stands for now.
+    ISpeechCharacter& speech() { return m_spk; }
+    IMediaPlayer& mp1() { return m_mp1; }
     Sequencer& sequencer() { return m_sequencer; }
     Transport& transport() { return m_transport; }
     MprisService* mpris() const { return m_mpris.get(); }
@@ -48,6 +60,8 @@ public:
     void stop() override;
     void next() override;
     void previous() override;
+    bool canGoNext() const override;
+    bool canGoPrevious() const override;
     int playState() const override;
     Track currentTrack() const override;
     int entryCount() const override;
@@ -60,7 +74,7 @@ public:
     void open(const QStringList& locations, OpenMode mode) override;
 
 private:
-    void attachSetup(frmSetup* setup);
+    void wireWindows();
     void changed();
     void tellNotOpened(const QStringList& failures);
     // The player that mp1 stands for now.
@@ -74,7 +88,13 @@ private:
     MediaPlayer m_mp2;
     PlayerSlot m_mp3;
     SpeechCharacter m_spk;
+    ShowState m_state;
+    PlaylistModel m_playlist;
+    PlaylistModel m_jingles;
+    ShowSettings m_settings;
+    EntryFolder m_folder;
     frmMain m_main;
+    frmSetup m_setup;
     Sequencer m_sequencer;
     Transport m_transport;
     std::unique_ptr<MprisService> m_mpris;

@@ -54,6 +54,9 @@ public:
     virtual void stop() = 0;
     virtual void next() = 0;
     virtual void previous() = 0;
+    // As the Next and Previous buttons guard themselves.
+    virtual bool canGoNext() const = 0;
+    virtual bool canGoPrevious() const = 0;
 
     // The media player's state: Stopped, Paused or Playing.
     virtual int playState() const = 0;

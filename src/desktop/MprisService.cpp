@@ -175,15 +175,14 @@ bool MprisService::canPause() const
     return m_control.playState() != IPlaybackControl::Stopped || hasTrack(m_control.currentTrack());
 }
 
-// As the Next and Previous buttons guard themselves.
 bool MprisService::canGoNext() const
 {
-    return m_control.currentIndex() < m_control.entryCount() - 1;
+    return m_control.canGoNext();
 }
 
 bool MprisService::canGoPrevious() const
 {
-    return m_control.currentIndex() > 0;
+    return m_control.canGoPrevious();
 }
 
 bool MprisService::canSeek() const

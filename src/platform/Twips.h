@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 // Window geometry is given in twips; Qt works in logical pixels, 15 twips to the pixel.
 inline constexpr int twipsPerPixel = 15;
 
@@ -8,6 +10,12 @@ constexpr int twips(int t)
 {
     return t >= 0 ? (t + twipsPerPixel / 2) / twipsPerPixel
                   : -((-t + twipsPerPixel / 2) / twipsPerPixel);
+}
+
+// A place given in twips, in pixels.
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
 }
 
 // Pixels to twips; exact.

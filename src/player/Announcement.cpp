@@ -3,7 +3,7 @@
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
 #include "platform/SpokenName.h"
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
 #include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/PlaylistRules.h"
@@ -73,35 +73,46 @@ QString phraseFromNames(const IMediaPlayer& mp1, const IPlaylist& playlist,
 
 } // namespace
 
-void AnnounceTrack(PlayerState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
+void AnnounceTrack(ShowState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
                    const IPlaylist& playlist, const ISettingsValues& values)
 {
     spk.setVoice(values.voice());
-    if (!state.DisableID3) {
+    if (!state.DisableID3()) {
         QString phrase;
         const bool read = phraseFromTags(mp1, values, phrase);
         if (read && phrase.isEmpty())
-            phrase = phraseFromNames(mp1, playlist, values, state.i);
+            phrase = phraseFromNames(mp1, playlist, values, state.i());
         if (read && spk.Speak(phrase))
             return;
-        state.DisableID3 = true;
+        state.disableTags();
     }
-    spk.Speak(phraseFromNames(mp1, playlist, values, state.i));
+    spk.Speak(phraseFromNames(mp1, playlist, values, state.i()));
 }
 
-Announcement::TrackNames announcedNames(const PlayerState& state, const IMediaPlayer& mp1,
+Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlayer& mp1,
                                         const IPlaylist& playlist)
 {
-    if (!state.DisableID3) {
+    if (!state.DisableID3()) {
         bool ok = true;
         const QString author = mp1.GetMediaInfoString(9, &ok);
         if (ok && !author.isEmpty())
             return {author, mp1.GetMediaInfoString(8)};
     }
-    const QString name = playlist.name(state.i);
+    const QString name = playlist.name(state.i());
     const QString a = artist(name);
     const QString t = title(name);
     if (!a.isEmpty() && !t.isEmpty())
         return {a, t};
     return {{}, Announcement::fileName(mp1.FileName())};
+}
+
+void prepareCharacter(ISpeechCharacter& spk, const ShowState& state)
+{
+    spk.Load(state.ag());
+    spk.setHeight(0);
+    spk.setWidth(0);
+    spk.setLeft(-1000);
+    spk.setTop(-1000);
+    spk.Show();
+    spk.StopAll();
 }

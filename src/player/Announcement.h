@@ -9,7 +9,7 @@ class IMediaPlayer;
 class ISpeechCharacter;
 class IPlaylist;
 class ISettingsValues;
-struct PlayerState;
+class ShowState;
 
 // The phrase spoken before each track: phrase 1, artist, phrase 2, title, each part joined by
 // one blank whatever it holds. Artist and title are spoken as SpokenName makes them: with the
@@ -37,11 +37,14 @@ struct TrackNames
 
 // Artist and title of entry i as the announcement finds them: from the tags while they are
 // read, else from the display name, else the file name as the title.
-Announcement::TrackNames announcedNames(const PlayerState& state, const IMediaPlayer& mp1,
+Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlayer& mp1,
                                         const IPlaylist& playlist);
 
 // Queues the announcement of entry i in the voice of the settings. The first failure while tags are
 // read switches tag reading off for the rest of the run; with tags off, a failure only skips the
 // announcement.
-void AnnounceTrack(PlayerState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
+void AnnounceTrack(ShowState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
                    const IPlaylist& playlist, const ISettingsValues& values);
+
+// Readies the voice at start-up: loads the character that ag names and silences it.
+void prepareCharacter(ISpeechCharacter& spk, const ShowState& state);

@@ -8,14 +8,14 @@
 #include "player/FadeUp.h"
 #include "player/IDisplay.h"
 #include "player/PauseGroup.h"
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
 #include "player/ShowTiming.h"
 #include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
+#include "playlist/EntryFolder.h"
+#include "settings/SettingsDefaults.h"
 #include "settings/SettingsNumbers.h"
-
-#include <QDir>
 
 namespace {
 constexpr double speechPoll = 0.5;
@@ -45,7 +45,7 @@ struct Sequencer::LiveCount
     int& count;
 };
 
-Sequencer::Sequencer(PlayerState& state, IMediaPlayer& mp1, ISpeechCharacter& spk,
+Sequencer::Sequencer(ShowState& state, IMediaPlayer& mp1, ISpeechCharacter& spk,
                      IDisplay& display, IClock& clock)
     : m_state(state), m_mp1(mp1), m_spk(spk), m_display(display), m_clock(clock), m_fadeOut(clock)
 {}
@@ -57,10 +57,11 @@ Sequencer::~Sequencer()
         m_parked.destroy();
 }
 
-void Sequencer::attach(IPlaylist& playlist, ISettingsValues& values)
+void Sequencer::attach(IPlaylist& playlist, ISettingsValues& values, EntryFolder& folder)
 {
     m_playlist = &playlist;
     m_values = &values;
+    m_folder = &folder;
 }
 
 void Sequencer::setShowPlayers(IMediaPlayer& mp2, IMediaPlayer& mp3, std::function<void()> handOver)
@@ -72,7 +73,7 @@ void Sequencer::setShowPlayers(IMediaPlayer& mp2, IMediaPlayer& mp3, std::functi
 
 void Sequencer::Play()
 {
-    m_state.stopit = false;
+    m_state.playRequested();
     // A paused jingle or fading track counts as a paused show, even while mp1 is stopped.
     if (PauseGroup::anyPaused({&m_mp1, m_mp2, m_mp3})) {
         PauseGroup::resume({&m_mp1, m_mp2, m_mp3});
@@ -102,23 +103,21 @@ SequenceTask Sequencer::run()
 {
     const unsigned generation = m_generation;
     const LiveCount live(m_live);
-    PlayerState& s = m_state;
+    ShowState& s = m_state;
     for (;;) {
-        const QString folder = m_values->browseFolder();
-        if (!folder.isEmpty())
-            QDir::setCurrent(folder);
-        m_playlist->select(s.i + 1);
-        if (s.i >= m_playlist->count() - 1) {
+        m_folder->enter(m_values->browseFolder());
+        m_playlist->select(s.i() + 1);
+        if (s.i() >= m_playlist->count() - 1) {
             m_display.setDisplayText(u"(stopped)"_qs);
-            s.i = -1;
+            s.listEnded();
             trackChanged();
             co_return;
         }
-        ++s.i;
+        s.nextEntry();
 
         // The message names the entry as written; the player gets where it leads.
-        const QString path = m_playlist->path(s.i);
-        const bool opened = m_mp1.setFileName(EntryLocation::resolve(path, QDir::currentPath()));
+        const QString path = m_playlist->path(s.i());
+        const bool opened = m_mp1.setFileName(EntryLocation::resolve(path, m_folder->path()));
         if (!opened) {
             // The player has stopped; the desktop hears of it before the message waits.
             trackChanged();
@@ -126,7 +125,7 @@ SequenceTask Sequencer::run()
             if (generation != m_generation)
                 co_return;
         }
-        const bool announce = m_playlist->announced(s.i);
+        const bool announce = m_playlist->announced(s.i());
         if (announce)
             AnnounceTrack(s, m_mp1, m_spk, *m_playlist, *m_values);
         // After a failed open nothing is there to play: one message per bad track is enough.
@@ -140,7 +139,7 @@ SequenceTask Sequencer::run()
 
         if (announce) {
             do {
-                s.c = 1;
+                s.restartScroll(1);
                 refresh();
                 co_await Wait{*this, speechPoll};
             } while (m_spk.Status() != 0);
@@ -148,7 +147,7 @@ SequenceTask Sequencer::run()
             const double first = FadeUp::start(gain());
             const double step = FadeUp::step(fadeUpTime());
             for (int k = 0; first + k * step <= 0; ++k) {
-                s.c = 1;
+                s.restartScroll(1);
                 refresh();
                 co_await Wait{*this, fadeStepTime};
                 setLevel(std::lrint(first + k * step));
@@ -158,16 +157,16 @@ SequenceTask Sequencer::run()
         bool crossing = false;
         double overlap = 0;
         do {
-            s.c = 0;
+            s.restartScroll(0);
             do {
                 scrollStep();
                 overlap = crossfadeOverlap();
                 if (overlap <= 0) {
-                    co_await Wait{*this, s.RefTime};
+                    co_await Wait{*this, s.RefTime()};
                     continue;
                 }
                 // The step ends early when the crossfade is due within it.
-                const double stepEnd = m_clock.now() + s.RefTime;
+                const double stepEnd = m_clock.now() + s.RefTime();
                 for (;;) {
                     const double until = ShowTiming::untilCrossfade(
                         m_mp1.Duration(), m_mp1.CurrentPosition(), overlap);
@@ -177,17 +176,17 @@ SequenceTask Sequencer::run()
                         break;
                     co_await Wait{*this, std::min(left, until)};
                 }
-            } while (!crossing && s.c < s.TextToShow.size());
+            } while (!crossing && s.c() < s.TextToShow().size());
         } while (!crossing && m_mp1.PlayState() != IMediaPlayer::Stopped);
 
         if (crossing)
             beginCrossfade(overlap);
-        else if (s.stopit)
+        else if (s.stopit())
             co_return;
 
         if (jingleFollows()) {
             const QString jingle = m_jingles.next(m_values->jinglePaths());
-            if (!m_mp2->setFileName(EntryLocation::resolve(jingle, QDir::currentPath()))) {
+            if (!m_mp2->setFileName(EntryLocation::resolve(jingle, m_folder->path()))) {
                 m_display.showFileError(jingle);
                 if (generation != m_generation)
                     co_return;
@@ -205,7 +204,7 @@ SequenceTask Sequencer::run()
                 co_await Wait{*this, paused ? jinglePoll : std::min(until, jinglePoll)};
             }
             // Stop while the jingle played ends the show there.
-            if (s.stopit)
+            if (s.stopit())
                 co_return;
         }
     }
@@ -257,35 +256,38 @@ void Sequencer::refresh()
 void Sequencer::scrollStep()
 {
     rebuildText();
-    if (!m_state.si)
-        ++m_state.c;
-    if (m_state.TextToShow.size() > DisplayLine::longestUnscrolled)
+    m_state.scrollStep();
+    if (m_state.TextToShow().size() > DisplayLine::longestUnscrolled)
         m_display.setScrollPointer();
     showLine();
 }
 
 void Sequencer::rebuildText()
 {
-    m_state.TextToShow = DisplayLine::trackText(m_state.i, m_playlist->name(m_state.i));
+    m_state.showText(DisplayLine::trackText(m_state.i(), m_playlist->name(m_state.i())));
 }
 
 void Sequencer::showLine()
 {
     // After Stop the line would name the stepped-back entry, not the one that was playing.
-    if (m_state.stopit)
+    if (m_state.stopit())
         return;
-    m_display.setDisplayText(
-        DisplayLine::line(m_state.TextToShow, m_state.c, m_mp1.CurrentPosition()));
+    int c = m_state.c();
+    const QString line = DisplayLine::line(m_state.TextToShow(), c, m_mp1.CurrentPosition());
+    // A scroll that ran past the end of the text starts over.
+    if (c != m_state.c())
+        m_state.restartScroll(c);
+    m_display.setDisplayText(line);
 }
 
 double Sequencer::gain() const
 {
-    return SettingsNumbers::valueOr(m_values->gainText(), SettingsNumbers::defaultGain);
+    return SettingsNumbers::valueOr(m_values->gainText(), SettingsDefaults::gain);
 }
 
 double Sequencer::fadeUpTime() const
 {
-    return SettingsNumbers::valueOr(m_values->fadeUpText(), SettingsNumbers::defaultFadeUp);
+    return SettingsNumbers::valueOr(m_values->fadeUpText(), SettingsDefaults::fadeUp);
 }
 
 void Sequencer::setLevel(long hundredthsDb)
@@ -303,20 +305,20 @@ bool Sequencer::jinglePlaying() const
 
 bool Sequencer::jingleFollows() const
 {
-    return m_mp2 && m_state.i < m_playlist->count() - 1 && !m_values->jinglePaths().isEmpty();
+    return m_mp2 && m_state.i() < m_playlist->count() - 1 && !m_values->jinglePaths().isEmpty();
 }
 
 double Sequencer::startNextDelay() const
 {
-    return SettingsNumbers::valueOr(m_values->jingleText(), ShowTiming::defaultStartNext);
+    return SettingsNumbers::valueOr(m_values->jingleText(), SettingsDefaults::startNext);
 }
 
 double Sequencer::crossfadeOverlap() const
 {
-    if (!m_mp3 || !m_handOver || !m_values->crossfade() || m_state.i >= m_playlist->count() - 1 ||
+    if (!m_mp3 || !m_handOver || !m_values->crossfade() || m_state.i() >= m_playlist->count() - 1 ||
         m_mp1.PlayState() != IMediaPlayer::Playing)
         return 0;
-    const double set = SettingsNumbers::valueOr(m_values->crossText(), ShowTiming::defaultCross);
+    const double set = SettingsNumbers::valueOr(m_values->crossText(), SettingsDefaults::cross);
     return ShowTiming::overlap(set, m_mp1.Duration());
 }
 

@@ -14,7 +14,8 @@ class IMediaPlayer;
 class IPlaylist;
 class ISettingsValues;
 class ISpeechCharacter;
-struct PlayerState;
+class EntryFolder;
+class ShowState;
 
 // The Play command and the playback sequence it runs: for each entry after i, open it,
 // announce it, play it lowered, fade it up once the voice is silent, then scroll the display
@@ -31,14 +32,15 @@ struct PlayerState;
 class Sequencer
 {
 public:
-    Sequencer(PlayerState& state, IMediaPlayer& mp1, ISpeechCharacter& spk, IDisplay& display,
+    Sequencer(ShowState& state, IMediaPlayer& mp1, ISpeechCharacter& spk, IDisplay& display,
               IClock& clock);
     ~Sequencer();
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;
 
-    // The settings window, which holds the playlist and the values, comes later than the player.
-    void attach(IPlaylist& playlist, ISettingsValues& values);
+    // The playlist, the settings values, and the folder that relative entries lead from, which
+    // each pass makes the browse folder.
+    void attach(IPlaylist& playlist, ISettingsValues& values, EntryFolder& folder);
     IPlaylist* playlist() const { return m_playlist; }
     // The jingle player, the fading player, and how to hand the playing track from mp1 over
     // to mp3 so that mp1 is free for the next one.
@@ -76,13 +78,14 @@ private:
     double crossfadeOverlap() const;
     void beginCrossfade(double overlap);
 
-    PlayerState& m_state;
+    ShowState& m_state;
     IMediaPlayer& m_mp1;
     ISpeechCharacter& m_spk;
     IDisplay& m_display;
     IClock& m_clock;
     IPlaylist* m_playlist = nullptr;
     ISettingsValues* m_values = nullptr;
+    EntryFolder* m_folder = nullptr;
     std::function<void()> m_trackObserver;
     IMediaPlayer* m_mp2 = nullptr;
     IMediaPlayer* m_mp3 = nullptr;

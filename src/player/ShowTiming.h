@@ -4,8 +4,6 @@
 // one track into the next. Seconds throughout; levels in hundredths of a decibel.
 namespace ShowTiming {
 
-inline constexpr double defaultCross = 3.0;
-inline constexpr double defaultStartNext = 3.0;
 // Below this the fading track is silent anyway; it keeps the level within a long.
 inline constexpr long silentVolume = -10000;
 

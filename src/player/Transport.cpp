@@ -4,11 +4,11 @@
 #include "platform/ISpeechCharacter.h"
 #include "player/IDisplay.h"
 #include "player/PauseGroup.h"
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
 #include "player/Sequencer.h"
 #include "playlist/IPlaylist.h"
 
-Transport::Transport(PlayerState& state, Sequencer& sequencer, IMediaPlayer& mp1, IMediaPlayer& mp2,
+Transport::Transport(ShowState& state, Sequencer& sequencer, IMediaPlayer& mp1, IMediaPlayer& mp2,
                      IMediaPlayer& mp3, ISpeechCharacter& spk, IDisplay& display)
     : m_state(state), m_sequencer(sequencer), m_mp1(mp1), m_mp2(mp2), m_mp3(mp3), m_spk(spk),
       m_display(display)
@@ -25,35 +25,41 @@ void Transport::Stop()
 {
     m_spk.StopAll();
     m_display.setDisplayText(u"(stopped)"_qs);
-    m_state.stopit = true;
+    m_state.stopped();
     m_mp1.Stop();
     m_mp1.setCurrentPosition(0);
     m_mp2.Stop();
     m_mp3.Stop();
-    // Stepping back to before the stopped entry makes the next Play start that entry again,
-    // the first one included.
-    if (m_state.i >= 0)
-        --m_state.i;
 }
 
 void Transport::Previous()
 {
     m_spk.StopAll();
-    // Nothing before the first entry, and nothing current before anything played.
-    if (m_state.i <= 0)
+    if (!canGoPrevious())
         return;
-    --m_state.i;
+    m_state.stepBack();
     Stop();
     m_sequencer.Play();
 }
 
 void Transport::Next()
 {
-    const IPlaylist* playlist = m_sequencer.playlist();
-    if (!playlist || m_state.i >= playlist->count() - 1)
+    if (!canGoNext())
         return;
     m_spk.StopAll();
     m_sequencer.Play();
+}
+
+bool Transport::canGoNext() const
+{
+    const IPlaylist* playlist = m_sequencer.playlist();
+    return playlist && m_state.i() < playlist->count() - 1;
+}
+
+bool Transport::canGoPrevious() const
+{
+    // Nothing before the first entry, and nothing current before anything played.
+    return m_state.i() > 0;
 }
 
 void Transport::PlaySelected()
@@ -64,6 +70,6 @@ void Transport::PlaySelected()
         m_spk.StopAll();
         return;
     }
-    m_state.i = static_cast<std::int16_t>(selected - 1);
+    m_state.pickEntry(selected);
     m_sequencer.Play();
 }

@@ -4,14 +4,14 @@ class IDisplay;
 class IMediaPlayer;
 class ISpeechCharacter;
 class Sequencer;
-struct PlayerState;
+class ShowState;
 
 // Pause, Stop, Previous, Next and the double-click in the playlist. They steer a running
 // sequence only through i, stopit and the media player's state.
 class Transport
 {
 public:
-    Transport(PlayerState& state, Sequencer& sequencer, IMediaPlayer& mp1, IMediaPlayer& mp2,
+    Transport(ShowState& state, Sequencer& sequencer, IMediaPlayer& mp1, IMediaPlayer& mp2,
               IMediaPlayer& mp3, ISpeechCharacter& spk, IDisplay& display);
 
     void Pause();
@@ -19,9 +19,12 @@ public:
     void Previous();
     void Next();
     void PlaySelected();
+    // Whether Next and Previous would do anything; the desktop's controls ask the same.
+    bool canGoNext() const;
+    bool canGoPrevious() const;
 
 private:
-    PlayerState& m_state;
+    ShowState& m_state;
     Sequencer& m_sequencer;
     IMediaPlayer& m_mp1;
     IMediaPlayer& m_mp2;

@@ -8,11 +8,10 @@
 #include "playlist/PlaylistRules.h"
 #include "settings/ISettingsValues.h"
 
-#include <QDir>
-
 namespace VoiceTest {
 
-QString phrase(const ISettingsValues& values, const IPlaylist& playlist, bool readTags)
+QString phrase(const ISettingsValues& values, const IPlaylist& playlist, bool readTags,
+               const QString& entryFolder)
 {
     const QList<Pronunciation> said = values.pronunciations();
     const int k = playlist.selected();
@@ -22,7 +21,7 @@ QString phrase(const ISettingsValues& values, const IPlaylist& playlist, bool re
     // Where the entry leads when it plays: relative entries lead into the browse folder.
     const QString folder = values.browseFolder();
     const QString location =
-        EntryLocation::resolve(playlist.path(k), folder.isEmpty() ? QDir::currentPath() : folder);
+        EntryLocation::resolve(playlist.path(k), folder.isEmpty() ? entryFolder : folder);
     if (readTags && !EntryLocation::isStream(location)) {
         const TagReader tags(location);
         if (!tags.artist().isEmpty())

@@ -1,9 +1,7 @@
 #include "player/frmMain.h"
 
 #include "platform/IMediaPlayer.h"
-#include "platform/ISpeechCharacter.h"
 #include "platform/Twips.h"
-#include "player/DisplayDrag.h"
 #include "player/DisplayLine.h"
 #include "player/Docking.h"
 #include "playlist/EntryLocation.h"
@@ -11,8 +9,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
@@ -26,6 +22,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Places, sizes and lengths are given in twips.
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {twips(left), twips(top), twips(width), twips(height)};
-}
 
 QRect twipsOf(const QRect& px)
 {
@@ -76,20 +67,12 @@ void setOuterHeight(QWidget* window, int px)
     window->resize(window->width(), std::max(0, px - frame));
 }
 
-// Lets events run until more than the given time has passed, without spinning.
-void processEventsFor(int ms)
-{
-    QElapsedTimer since;
-    since.start();
-    while (!since.hasExpired(ms)) {
-        QEventLoop loop;
-        QTimer::singleShot(ms + 1 - static_cast<int>(since.elapsed()), Qt::PreciseTimer, &loop,
-                           &QEventLoop::quit);
-        // -1: the program is ending and no loop runs any more.
-        if (loop.exec() < 0)
-            return;
-    }
-}
+// The slide opens the docked playlist window 1000 twips a step, 10 ms apart, then to its
+// full height.
+constexpr int slideSteps = 4;
+constexpr int slideStepTwips = 1000;
+constexpr int slideStepMs = 10;
+constexpr int playlistHeight = 3550;
 
 QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& toolTip)
 {
@@ -101,12 +84,11 @@ QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& tool
 
 } // namespace
 
-frmMain::frmMain(ISpeechCharacter& speech, IMediaPlayer& player1, IMediaPlayer& player2,
-                 IMediaPlayer& player3, QWidget* parent)
+frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      spk(speech), mp1(player1), mp2(player2), mp3(player3)
+      mp1(player)
 {
     setWindowTitle(u"Vandrel"_s);
     setFixedSize(twips(6300), twips(825));
@@ -188,6 +170,12 @@ frmMain::frmMain(ISpeechCharacter& speech, IMediaPlayer& player1, IMediaPlayer& 
     tmrPosition = new QTimer(this);
     tmrPosition->setObjectName(u"tmrPosition"_s);
     tmrPosition->setInterval(250);
+    slidePL = new QVariantAnimation(this);
+    slidePL->setStartValue(0);
+    slidePL->setEndValue(slideSteps);
+    slidePL->setDuration(slideSteps * slideStepMs);
+    connect(slidePL, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& step) { slideStep(step.toInt()); });
 
     connect(tmrStartup, &QTimer::timeout, this,
             [this] { lblFile->setText(u"(no file loaded)"_s); });
@@ -218,23 +206,18 @@ frmMain::~frmMain()
         m_setup->removeEventFilter(this);
 }
 
+void frmMain::setSetupWindow(frmSetup& setup)
+{
+    m_setup = &setup;
+    // Its first place, right below the player's first place, so the first PL docks it.
+    m_setup->move(twips(1140), twips(2520));
+    m_setup->installEventFilter(this);
+}
+
 void frmMain::startup()
 {
-    RefTime = 0.2;
-    // Only a key for the speech character; it names no file here.
-    ag = u"C:\\Windows\\msagent\\chars\\merlin.acs"_s;
-    spk.Load(ag);
-    spk.setHeight(0);
-    spk.setWidth(0);
-    spk.setLeft(-1000);
-    spk.setTop(-1000);
-    spk.Show();
-    spk.StopAll();
-    i = -1;
     buildWindowMenu();
     show();
-    m_sysMenuItem.emplace([this] { aboutbox(); }, [this] { ShowSetup(); },
-                          [this](int command) { return defaultWindowProc(command); });
 }
 
 void frmMain::aboutbox()
@@ -258,18 +241,13 @@ void frmMain::ClickPlay()
 
 frmSetup* frmMain::setupWindow() const
 {
-    return m_setup.get();
-}
-
-int frmMain::windowCommand(int command)
-{
-    return m_sysMenuItem ? m_sysMenuItem->SysMenuProc(command) : defaultWindowProc(command);
+    return m_setup;
 }
 
 void frmMain::trackPLWin()
 {
-    frmSetup* setup = m_setup.get();
-    if (!setup || !chkPL->isChecked() || setup->borderStyle() != 4)
+    frmSetup* setup = m_setup;
+    if (!setup || !chkPL->isChecked() || setup->borderStyle() != frmSetup::ToolBorder)
         return;
     const Docking::Placement place =
         Docking::place(twipsOf(frameGeometry()), setup->frameGeometry().topLeft() * twipsPerPixel);
@@ -282,8 +260,9 @@ void frmMain::followWindows()
 {
     // Moves come in bursts while a window is dragged; one check per timer interval follows
     // them, and a window that snaps back cannot start a storm of moves with the window manager.
-    const frmSetup* setup = m_setup.get();
-    if (setup && chkPL->isChecked() && setup->borderStyle() == 4 && !tmrTrackPLWin->isActive())
+    const frmSetup* setup = m_setup;
+    if (setup && chkPL->isChecked() && setup->borderStyle() == frmSetup::ToolBorder &&
+        !tmrTrackPLWin->isActive())
         tmrTrackPLWin->start();
 }
 
@@ -384,20 +363,20 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            DisplayDrag::press(*this, static_cast<QMouseEvent*>(e)->position().x());
+            Q_EMIT displayPressed(static_cast<QMouseEvent*>(e)->position().x());
             return true;
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(e);
-            DisplayDrag::move(*this, mouse->position().x(), mouse->buttons());
+            Q_EMIT displayDragged(mouse->position().x(), mouse->buttons());
             return true;
         }
         case QEvent::MouseButtonRelease:
-            DisplayDrag::release(*this);
+            Q_EMIT displayReleased();
             return true;
         default:
             break;
         }
-    } else if (watched == m_setup.get()) {
+    } else if (watched == m_setup) {
         // The window changes its border only while hidden, so it is shown again after every
         // change of mode.
         switch (e->type()) {
@@ -419,7 +398,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
 void frmMain::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    createSetupWindow();
     trackPLWin();
 }
 
@@ -432,7 +410,6 @@ void frmMain::moveEvent(QMoveEvent* e)
 void frmMain::paintEvent(QPaintEvent* e)
 {
     QWidget::paintEvent(e);
-    createSetupWindow();
     trackPLWin();
 }
 
@@ -470,47 +447,26 @@ void frmMain::closeEvent(QCloseEvent* e)
     QCoreApplication::exit(0);
 }
 
-void frmMain::createSetupWindow()
-{
-    if (m_setup)
-        return;
-    m_setup = std::make_unique<frmSetup>(*this);
-    // Its first place, right below the player's first place, so the first PL docks it.
-    m_setup->move(twips(1140), twips(2520));
-    m_setup->installEventFilter(this);
-    Q_EMIT setupWindowCreated(m_setup.get());
-}
-
 void frmMain::buildWindowMenu()
 {
     m_windowMenu = new QMenu(this);
-    const auto add = [this](const QString& text, int command) {
-        connect(m_windowMenu->addAction(text), &QAction::triggered, this,
-                [this, command] { windowCommand(command); });
-    };
-    add(u"Minimize"_s, SysMenuItem::minimizeCommand);
-    add(u"Close"_s, SysMenuItem::closeCommand);
+    connect(m_windowMenu->addAction(u"Minimize"_s), &QAction::triggered, this,
+            &QWidget::showMinimized);
+    connect(m_windowMenu->addAction(u"Close"_s), &QAction::triggered, this, &QWidget::close);
     m_windowMenu->addSeparator();
-    add(u"Show Setup"_s, SysMenuItem::showSetupCommand);
+    connect(m_windowMenu->addAction(u"Show Setup"_s), &QAction::triggered, this,
+            &frmMain::ShowSetup);
     m_windowMenu->addSeparator();
-    add(u"About Vandrel..."_s, SysMenuItem::aboutCommand);
-}
-
-int frmMain::defaultWindowProc(int command)
-{
-    if (command == SysMenuItem::minimizeCommand)
-        showMinimized();
-    else if (command == SysMenuItem::closeCommand)
-        close();
-    return 0;
+    connect(m_windowMenu->addAction(u"About Vandrel..."_s), &QAction::triggered, this,
+            &frmMain::aboutbox);
 }
 
 void frmMain::chkPLClick()
 {
-    frmSetup* setup = m_setup.get();
+    frmSetup* setup = m_setup;
     if (!setup)
         return;
-    const QPointer<frmMain> alive(this);
+    slidePL->stop();
     if (chkPL->isChecked()) {
         setup->PLOnly = true;
         setup->hide();
@@ -522,21 +478,26 @@ void frmMain::chkPLClick()
                                    player.topLeft() * twipsPerPixel)) {
             setup->move(player.left(), player.top() + player.height());
             activateWindow();
-            for (int h = 0; h < 3550; h += 1000) {
-                setOuterHeight(setup, twips(h));
-                processEventsFor(10);
-                if (!alive)
-                    return;
-            }
+            m_slideShown = 0;
+            slidePL->start();
+            return;
         }
-        setOuterHeight(setup, twips(3550));
-    }
-    // Asked afresh: the toggle may have been switched off while the slide let events run.
-    if (!chkPL->isChecked()) {
+        setOuterHeight(setup, twips(playlistHeight));
+    } else {
         setup->PLOnly = false;
         setup->hide();
     }
     activateWindow();
+}
+
+void frmMain::slideStep(int step)
+{
+    // A frame of the animation may span several steps: each is taken, in order.
+    for (int k = m_slideShown + 1; k <= step; ++k)
+        setOuterHeight(m_setup, twips(k < slideSteps ? k * slideStepTwips : playlistHeight));
+    m_slideShown = std::max(m_slideShown, step);
+    if (step == slideSteps)
+        activateWindow();
 }
 
 void frmMain::refreshPosition()

@@ -1,49 +1,47 @@
 #pragma once
 
 #include "player/IDisplay.h"
-#include "player/PlayerState.h"
-#include "player/SysMenuItem.h"
 #include "settings/IPlayerWindow.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-#include <optional>
 
 class IMediaPlayer;
-class ISpeechCharacter;
 class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QSlider;
 class QTimer;
+class QVariantAnimation;
 class frmSetup;
 
 // The player window: a fixed strip with the transport buttons, the display, the PL toggle,
-// Set and the media player's position bar. It holds the player state, serves its window menu
-// through SysMenuItem, creates the settings window on its first resize or paint and keeps
-// that window docked below itself while it is shown in playlist-only mode.
+// Set and the media player's position bar, and its own window menu. It keeps the settings
+// window docked below itself while that is shown in playlist-only mode.
 //
-// The transport buttons' commands are wired from outside; this class only owns the controls.
-class frmMain : public QWidget, public PlayerState, public IDisplay, public IPlayerWindow
+// It draws what the show gives it through IDisplay and forwards the rest: the transport
+// buttons' commands are wired from outside, and the mouse on the display is told as signals.
+class frmMain : public QWidget, public IDisplay, public IPlayerWindow
 {
     Q_OBJECT
 
 public:
-    explicit frmMain(ISpeechCharacter& spk, IMediaPlayer& mp1, IMediaPlayer& mp2, IMediaPlayer& mp3,
-                     QWidget* parent = nullptr);
+    // mp1: the player the position bar shows and moves.
+    explicit frmMain(IMediaPlayer& mp1, QWidget* parent = nullptr);
     ~frmMain() override;
 
+    // The settings window, which this window docks while it shows the playlist only; set once,
+    // before startup.
+    void setSetupWindow(frmSetup& setup);
+    // Builds the window menu and shows the window.
     void startup();
     void aboutbox() override;
     void ShowSetup();
     void ClickPlay();
     frmSetup* setupWindow() const;
     QMenu* windowMenu() const { return m_windowMenu; }
-    // Sends a window-menu command through the installed window procedure.
-    int windowCommand(int command);
     // Keeps the playlist window docked below the player while both are near each other.
     void trackPLWin();
 
@@ -57,15 +55,10 @@ public:
     // IPlayerWindow
     QWidget* playerWidget() override { return this; }
     QRect playerFrame() const override;
-    int currentIndex() const override { return i; }
-    void setCurrentIndex(int index) override { i = static_cast<std::int16_t>(index); }
     bool plToggle() const override;
     void setPlToggle(bool on) override;
 
-    ISpeechCharacter& spk;
     IMediaPlayer& mp1;
-    IMediaPlayer& mp2;
-    IMediaPlayer& mp3;
 
     QPushButton* cmdPlay;
     QPushButton* cmdPause;
@@ -84,6 +77,8 @@ public:
     QTimer* tmrTrackPLWin;
     // Refreshes the position bar; runs only while mp1 plays.
     QTimer* tmrPosition;
+    // Slides the docked playlist window open below the player.
+    QVariantAnimation* slidePL;
 
 public Q_SLOTS:
     // Tells the user once per outage, without holding playback, that there is no sound to be
@@ -95,7 +90,11 @@ public Q_SLOTS:
     void watchPosition();
 
 Q_SIGNALS:
-    void setupWindowCreated(frmSetup* setup);
+    // The mouse on the display, x in pixels from its left edge: it took hold, moved with these
+    // buttons held, let go.
+    void displayPressed(double x);
+    void displayDragged(double x, Qt::MouseButtons buttons);
+    void displayReleased();
     // The user moved mp1 with the position bar.
     void positionBarSeeked();
 
@@ -110,16 +109,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void createSetupWindow();
     void buildWindowMenu();
-    int defaultWindowProc(int command);
     void chkPLClick();
+    void slideStep(int step);
     void followWindows();
     void refreshPosition();
     void seek();
 
-    std::unique_ptr<frmSetup> m_setup;
-    std::optional<SysMenuItem> m_sysMenuItem;
+    QPointer<frmSetup> m_setup;
+    // The last step of the slide that has been taken.
+    int m_slideShown = 0;
     QMenu* m_windowMenu = nullptr;
     QPointer<QWidget> m_sequenceModal;
     bool m_noAudioTold = false;

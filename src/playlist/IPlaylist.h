@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// The playlist as the sequencer and the transport commands see it: lstPL and playlist,
-// addressed by the same position.
+// The playlist as the sequencer and the transport commands see it.
 class IPlaylist
 {
 public:
@@ -15,8 +14,8 @@ public:
     virtual QString name(int k) const = 0;
     // False for an entry marked "not announced"; true outside the list.
     virtual bool announced(int k) const = 0;
-    // Selects entry k of lstPL; nothing happens when k is outside the list.
+    // Selects entry k in every view of the list; nothing happens when k is outside the list.
     virtual void select(int k) = 0;
-    // Position of the selected entry of lstPL, -1 when none is selected.
+    // Position of the selected entry, -1 when none is selected.
     virtual int selected() const = 0;
 };

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// One position of the playlist: the display name shown in lstPL and the path held in playlist.
+// One position of the playlist: the display name shown in lstPL and the entry text as written
+// (as read from a playlist or setup file, or as added).
 struct PlaylistEntry
 {
     QString name;

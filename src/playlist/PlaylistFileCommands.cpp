@@ -3,6 +3,7 @@
 #include "platform/IFileDialogs.h"
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
+#include "playlist/IBrowseFolder.h"
 #include "playlist/IPlaylistFileTarget.h"
 #include "playlist/M3uFormat.h"
 #include "playlist/PlaylistLoader.h"
@@ -33,9 +34,9 @@ qsizetype firstUnwritable(const QList<PlaylistEntry>& entries)
 
 } // namespace
 
-PlaylistFileCommands::PlaylistFileCommands(IPlaylistFileTarget& target, IFileDialogs& dialogs,
-                                           IMessages& messages)
-    : m_target(target), m_dialogs(dialogs), m_messages(messages)
+PlaylistFileCommands::PlaylistFileCommands(IPlaylistFileTarget& target, IBrowseFolder& folder,
+                                           IFileDialogs& dialogs, IMessages& messages)
+    : m_target(target), m_folder(folder), m_dialogs(dialogs), m_messages(messages)
 {}
 
 FileDialogRequest PlaylistFileCommands::saveRequest()
@@ -80,7 +81,7 @@ bool PlaylistFileCommands::savePlaylist()
                                .arg(QDir::toNativeSeparators(fileName), error));
         return false;
     }
-    m_target.setBrowseFolder(folderOf(fileName));
+    m_folder.setBrowseFolder(folderOf(fileName));
     return true;
 }
 
@@ -99,7 +100,7 @@ bool PlaylistFileCommands::loadPlaylist()
         return false;
     }
     m_target.replaceEntries(read.entries);
-    m_target.setBrowseFolder(folderOf(fileName));
+    m_folder.setBrowseFolder(folderOf(fileName));
     QStringList notes;
     if (read.full) {
         notes.append(tr("It holds more than %1 entries, the most a playlist holds: the first %1 "

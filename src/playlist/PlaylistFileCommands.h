@@ -1,5 +1,6 @@
 #pragma once
 
+class IBrowseFolder;
 class IFileDialogs;
 class IMessages;
 class IPlaylistFileTarget;
@@ -12,7 +13,8 @@ class QString;
 class PlaylistFileCommands
 {
 public:
-    PlaylistFileCommands(IPlaylistFileTarget& target, IFileDialogs& dialogs, IMessages& messages);
+    PlaylistFileCommands(IPlaylistFileTarget& target, IBrowseFolder& folder, IFileDialogs& dialogs,
+                         IMessages& messages);
 
     // True when a file was written.
     bool savePlaylist();
@@ -26,6 +28,7 @@ public:
 
 private:
     IPlaylistFileTarget& m_target;
+    IBrowseFolder& m_folder;
     IFileDialogs& m_dialogs;
     IMessages& m_messages;
 };

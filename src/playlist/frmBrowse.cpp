@@ -1,5 +1,6 @@
 #include "playlist/frmBrowse.h"
 
+#include "platform/NamedFont.h"
 #include "platform/Twips.h"
 #include "playlist/AddedFiles.h"
 #include "playlist/AudioTypes.h"
@@ -25,22 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {twips(left), twips(top), twips(width), twips(height)};
-}
-
-QFont namedFont(const QString& family, qreal points)
-{
-    QFont font(family);
-    // Where the classic dialog face is missing, its metric twin keeps the texts in their places
-    // (fontconfig would pick a wider face).
-    if (family == u"MS Sans Serif"_s)
-        font.setFamilies({family, u"Liberation Sans"_s, u"Arial"_s});
-    font.setPointSizeF(points);
-    return font;
-}
-
 // Whether path lies on the volume mounted at root.
 bool onVolume(const QString& path, const QString& root)
 {
@@ -51,8 +36,9 @@ bool onVolume(const QString& path, const QString& root)
 
 } // namespace
 
-frmBrowse::frmBrowse(QString& pfad, AppendEntries append, QWidget* parent)
-    : QDialog(parent), m_pfad(pfad), m_append(std::move(append)),
+frmBrowse::frmBrowse(QString& pfad, const QString& workingFolder, AppendEntries append,
+                     QWidget* parent)
+    : QDialog(parent), m_pfad(pfad), m_workingFolder(workingFolder), m_append(std::move(append)),
       m_pattern(u"*.mp3; *.wma; *.wav"_s), m_volumeReady(&frmBrowse::volumeReady),
       m_askRetry([this] { return askRetry(); }),
       m_warn([this](const QString& title, const QString& text) {
@@ -240,7 +226,7 @@ bool frmBrowse::askRetry()
 void frmBrowse::setVolumes(const QList<Volume>& volumes)
 {
     drivelist->clear();
-    const QString here = QDir::currentPath();
+    const QString& here = m_workingFolder;
     int start = 0;
     qsizetype longest = -1;
     for (int k = 0; k < volumes.size(); ++k) {

@@ -37,8 +37,10 @@ public:
         QString label;
     };
 
-    // pfad is the browse folder: read on opening, written by OK. append takes the entries.
-    frmBrowse(QString& pfad, AppendEntries append, QWidget* parent = nullptr);
+    // pfad is the browse folder: read on opening, written by OK. The drive list starts on the
+    // volume of workingFolder, where relative entries lead. append takes the entries.
+    frmBrowse(QString& pfad, const QString& workingFolder, AppendEntries append,
+              QWidget* parent = nullptr);
     ~frmBrowse() override;
 
     // The folder list's current folder: no trailing separator except for the root.
@@ -88,6 +90,7 @@ private:
     bool askRetry();
 
     QString& m_pfad;
+    QString m_workingFolder;
     AppendEntries m_append;
     QFileSystemModel* m_folders = nullptr;
     QString m_folder;

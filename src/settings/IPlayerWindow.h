@@ -13,10 +13,6 @@ public:
     virtual QWidget* playerWidget() = 0;
     // Outer frame of the player window, caption and borders included, in pixels.
     virtual QRect playerFrame() const = 0;
-    // The current track index i.
-    virtual int currentIndex() const = 0;
-    // Moves i along with a rearranged playlist.
-    virtual void setCurrentIndex(int i) = 0;
     // The PL toggle chkPL; changing its value runs its click handler.
     virtual bool plToggle() const = 0;
     virtual void setPlToggle(bool on) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playlist/IPlaylistFileTarget.h"
+#include "playlist/IBrowseFolder.h"
 
 #include <QStringList>
 
@@ -15,9 +15,9 @@ enum class ValueField
     Text2
 };
 
-// What the setup file commands read and change in the settings window: the playlist and Pfad
-// as for the playlist files, the value fields, the crossfade toggle and the jingles.
-class ISetupFileTarget : public IPlaylistFileTarget
+// What the setup file commands read and change of the settings besides the playlist: Pfad,
+// the value fields, the voice, the crossfade toggle and the jingles.
+class ISetupFileTarget : public IBrowseFolder
 {
 public:
     virtual QString valueText(ValueField field) const = 0;
@@ -26,8 +26,8 @@ public:
     // installed voice has the language.
     virtual QString voice() const = 0;
     virtual bool setVoice(const QString& language) = 0;
-    virtual bool crossfadeOn() const = 0;
-    virtual void setCrossfadeOn(bool on) = 0;
-    virtual QStringList jingleList() const = 0;
-    virtual void setJingleList(const QStringList& paths) = 0;
+    virtual bool crossfade() const = 0;
+    virtual void setCrossfade(bool on) = 0;
+    virtual QStringList jinglePaths() const = 0;
+    virtual void setJinglePaths(const QStringList& paths) = 0;
 };

@@ -19,7 +19,4 @@ long long roundHalfEven(double v);
 // The text as a whole number that fits a 32-bit signed integer, rounded half to even.
 std::optional<int> toInt32(const QString& text);
 
-inline constexpr double defaultGain = 13.0;
-inline constexpr double defaultFadeUp = 1.0;
-
 } // namespace SettingsNumbers

@@ -5,6 +5,8 @@
 #include "platform/TextFile.h"
 #include "platform/VoiceList.h"
 #include "playlist/PlaylistRules.h"
+#include "playlist/EntryFolder.h"
+#include "playlist/IPlaylistFileTarget.h"
 #include "settings/ISetupFileTarget.h"
 #include "settings/SetupFormat.h"
 
@@ -46,9 +48,11 @@ QString firstUnwritable(const SetupFormat::Values& values)
 
 } // namespace
 
-SetupFileCommands::SetupFileCommands(ISetupFileTarget& target, IFileDialogs& dialogs,
+SetupFileCommands::SetupFileCommands(IPlaylistFileTarget& playlist, ISetupFileTarget& target,
+                                     EntryFolder& folder, IFileDialogs& dialogs,
                                      IMessages& messages)
-    : m_target(target), m_dialogs(dialogs), m_messages(messages)
+    : m_playlist(playlist), m_target(target), m_folder(folder), m_dialogs(dialogs),
+      m_messages(messages)
 {}
 
 FileDialogRequest SetupFileCommands::saveRequest()
@@ -82,7 +86,7 @@ bool SetupFileCommands::saveSetup()
         return false;
 
     SetupFormat::Values values;
-    const QList<PlaylistEntry> entries = m_target.entries();
+    const QList<PlaylistEntry> entries = m_playlist.entries();
     values.paths.reserve(entries.size());
     for (qsizetype k = 0; k < entries.size(); ++k) {
         values.paths.append(entries[k].path);
@@ -97,8 +101,8 @@ bool SetupFileCommands::saveSetup()
     values.text1 = m_target.valueText(ValueField::Text1);
     values.text2 = m_target.valueText(ValueField::Text2);
     values.voice = m_target.voice();
-    values.crossfade = m_target.crossfadeOn();
-    values.jingles = m_target.jingleList();
+    values.crossfade = m_target.crossfade();
+    values.jingles = m_target.jinglePaths();
 
     if (const QString unwritable = firstUnwritable(values); !unwritable.isEmpty()) {
         m_messages.warning(tr("Save Setup"),
@@ -168,9 +172,9 @@ bool SetupFileCommands::loadSetup()
         entries.append({friendly(path), path});
     for (const int k : d.noAnnounce)
         entries[k].noAnnounce = true;
-    m_target.replaceEntries(entries);
-    m_target.setCrossfadeOn(d.crossfade);
-    m_target.setJingleList(d.jingles);
+    m_playlist.replaceEntries(entries);
+    m_target.setCrossfade(d.crossfade);
+    m_target.setJinglePaths(d.jingles);
     setIfGiven(m_target, ValueField::Cross, d.cross);
     setIfGiven(m_target, ValueField::Jingle, d.jingle);
     setIfGiven(m_target, ValueField::FadeUp, d.fadeUp);
@@ -178,7 +182,7 @@ bool SetupFileCommands::loadSetup()
     if (d.browsePath) {
         m_target.setBrowseFolder(*d.browsePath);
         // A folder that cannot be entered is still kept as the browse folder.
-        QDir::setCurrent(*d.browsePath);
+        m_folder.enter(*d.browsePath);
     }
     setIfGiven(m_target, ValueField::Text1, d.text1);
     setIfGiven(m_target, ValueField::Text2, d.text2);

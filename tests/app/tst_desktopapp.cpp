@@ -105,7 +105,7 @@ private:
     void append(const QList<PlaylistEntry>& entries)
     {
         QVERIFY(m_app->setupWindow());
-        QCOMPARE(m_app->setupWindow()->appendEntries(entries), entries.size());
+        QCOMPARE(m_app->playlist().appendEntries(entries), entries.size());
     }
 
     PrivateBus m_bus;
@@ -215,12 +215,12 @@ void TestDesktopApp::seekAndPositionOnRealTrack()
     QCOMPARE(trackId, u"/org/vandrel/track/0"_s);
 
     // The volume set while the voice speaks leaves the music ducked beneath it.
-    QVERIFY(m_app->window().spk.Status() != 0);
+    QVERIFY(m_app->speech().Status() != 0);
     QDBusMessage set =
         m_bus.call(service, path, propertiesInterface, u"Set"_s,
                    {playerInterface, u"Volume"_s, QVariant::fromValue(QDBusVariant(0.4))});
     QCOMPARE(set.type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(m_app->window().mp1.Volume(), -1300L);
+    QCOMPARE(m_app->mp1().Volume(), -1300L);
     QCOMPARE(property(u"Volume"_s), QVariant(0.4));
 
     const auto seeked = [&](qlonglong expected, const char* what) {
@@ -284,31 +284,30 @@ void TestDesktopApp::openAppendsAndPlays()
     const QString list =
         TestMedia::textFile(m_dir.path(), u"open.m3u"_s, "#EXTM3U\r\nsecond.wav\r\nfirst.wav\r\n");
     QVERIFY(!first.isEmpty() && !second.isEmpty() && !list.isEmpty());
-    frmSetup* setup = m_app->setupWindow();
-    QVERIFY(setup);
+    const PlaylistModel& playlist = m_app->playlist();
 
     const QString missing = m_dir.filePath(u"not there.mp3"_s);
     m_app->open({missing, first, list}, IPlaybackControl::OpenMode::PlayUnlessPlaying);
-    QCOMPARE(setup->playlist, (QStringList{first, second, first}));
+    QCOMPARE(playlist.paths(), (QStringList{first, second, first}));
     // One message for what was left out, beside the player; the rest plays.
     const QList<QMessageBox*> boxes = m_app->window().findChildren<QMessageBox*>();
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes[0]->isVisible());
     QVERIFY(!boxes[0]->isModal());
     QVERIFY2(boxes[0]->text().contains(missing), qPrintable(boxes[0]->text()));
-    QCOMPARE(m_app->window().i, 0);
+    QCOMPARE(m_app->state().i(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_app->playState(), int(IPlaybackControl::Playing), 5000);
 
     // While a track plays, the command line only appends.
     m_app->open({second}, IPlaybackControl::OpenMode::PlayUnlessPlaying);
-    QCOMPARE(setup->count(), 4);
-    QCOMPARE(m_app->window().i, 0);
+    QCOMPARE(playlist.count(), 4);
+    QCOMPARE(m_app->state().i(), 0);
     QCOMPARE(m_app->currentTrack().url, QUrl::fromLocalFile(first));
 
     // The desktop's OpenUri plays what it opened.
     QCOMPARE(call(u"OpenUri"_s, {fileUrl(second)}).type(), QDBusMessage::ReplyMessage);
-    QTRY_COMPARE_WITH_TIMEOUT(m_app->window().i, 4, 5000);
-    QCOMPARE(setup->count(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->state().i(), 4, 5000);
+    QCOMPARE(playlist.count(), 5);
     QCOMPARE(m_app->currentTrack().url, QUrl::fromLocalFile(second));
     QCOMPARE(call(u"OpenUri"_s, {u"ftp://host.test/a.mp3"_s}).errorName(),
              u"org.freedesktop.DBus.Error.InvalidArgs"_s);
@@ -316,7 +315,7 @@ void TestDesktopApp::openAppendsAndPlays()
     // Stopped: no track is current, though i has stepped back onto the one before.
     QCOMPARE(call(u"Stop"_s).type(), QDBusMessage::ReplyMessage);
     QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s, 5000);
-    QCOMPARE(m_app->window().i, 3);
+    QCOMPARE(m_app->state().i(), 3);
     QCOMPARE(property(u"Metadata"_s).toMap(), QVariantMap{});
 }
 

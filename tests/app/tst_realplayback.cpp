@@ -7,9 +7,11 @@
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
+#include "playlist/EntryFolder.h"
 #include "player/Sequencer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,7 +88,8 @@ private Q_SLOTS:
             TestMedia::tone(dir.path(), u"two.mp3"_qs, 2.0, u"Beta"_qs, u"Second"_qs);
         QVERIFY(!one.isEmpty() && !two.isEmpty());
 
-        PlayerState state;
+        ShowState state;
+        EntryFolder folder{QDir::currentPath()};
         RecordingPlayer mp1(dir.path());
         LoggingSpeech spk;
         QVERIFY(spk.Load(u"de"_qs));
@@ -97,7 +100,7 @@ private Q_SLOTS:
         playlist.add(u"two"_qs, two);
         FakeValues values;
         Sequencer sequencer(state, mp1, spk, display, clock);
-        sequencer.attach(playlist, values);
+        sequencer.attach(playlist, values, folder);
 
         mp1.clock.start();
         sequencer.Play();
@@ -105,7 +108,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(spk.Status() == 0, 15000);
         const double speechEnd = mp1.clock.elapsed() / 1000.0 - mp1.openedAt[0];
         QTRY_COMPARE_WITH_TIMEOUT(display.text, u"(stopped)"_qs, 40000);
-        QCOMPARE(state.i, -1);
+        QCOMPARE(state.i(), -1);
         QCOMPARE(spk.spoken, (QStringList{u"Und jetzt kommt Alpha mit dem super Titel First"_qs,
                                           u"Und jetzt kommt Beta mit dem super Titel Second"_qs}));
         QCOMPARE(mp1.recordings.size(), 2);
@@ -159,7 +162,8 @@ private Q_SLOTS:
         const QString missing = dir.path() + u"/missing.mp3";
         const QString unreachable = TestHttpServer::closedPortUrl();
 
-        PlayerState state;
+        ShowState state;
+        EntryFolder folder{QDir::currentPath()};
         RecordingPlayer mp1(dir.path());
         LoggingSpeech spk;
         QVERIFY(spk.Load(u"de"_qs));
@@ -171,11 +175,10 @@ private Q_SLOTS:
         playlist.add({}, server.url(u"/radio/Live.mp3"_qs));
         playlist.add(u"x"_qs, tagged);
         FakeValues values;
-        // Short fades and scroll steps: what matters here is what is opened and spoken.
+        // Short fades: what matters here is what is opened and spoken.
         values.fadeUp = u"0"_qs;
-        state.RefTime = 0.05;
         Sequencer sequencer(state, mp1, spk, display, clock);
-        sequencer.attach(playlist, values);
+        sequencer.attach(playlist, values, folder);
 
         sequencer.Play();
         QTRY_COMPARE_WITH_TIMEOUT(display.text, u"(stopped)"_qs, 60000);
@@ -183,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(spk.spoken, (QStringList{u"Und jetzt kommt missing"_qs, u"Und jetzt kommt gone"_qs,
                                           u"Und jetzt kommt Live"_qs,
                                           u"Und jetzt kommt Alpha mit dem super Titel First"_qs}));
-        QVERIFY(!state.DisableID3);
+        QVERIFY(!state.DisableID3());
 
         const auto stream = TestMedia::readWav(mp1.recordings.value(2));
         QVERIFY(stream);

@@ -7,9 +7,11 @@
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
 #include "player/PlayerSlot.h"
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
+#include "playlist/EntryFolder.h"
 #include "player/Sequencer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,7 +84,7 @@ struct Rig
     {
         clock.start();
         spk.Load(u"de"_qs);
-        seq.attach(playlist, values);
+        seq.attach(playlist, values, folder);
         seq.setShowPlayers(mp2, mp3, [this] { PlayerSlot::swap(mp1, mp3); });
     }
     void finish()
@@ -99,7 +101,8 @@ struct Rig
     PlayerSlot mp1{deck1};
     PlayerSlot mp3{deck3};
     SpeechCharacter spk{u"fakesink sync=true"_qs};
-    PlayerState s;
+    ShowState s;
+    EntryFolder folder{QDir::currentPath()};
     FakeDisplay display;
     QtClock qtClock;
     FakePlaylist playlist;

@@ -82,10 +82,10 @@ private Q_SLOTS:
     {
         startList();
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
-        const int index = m_app->window().i;
+        const int index = m_app->state().i();
         m_pulse.kill();
         QVERIFY2(m_pulse.start(), qPrintable(m_pulse.error));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->window().i > index, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->state().i() > index, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_pulse.recordedPeak(500) > 0.05, 5000);
         QCOMPARE(noticesShown(), 0);
@@ -98,11 +98,11 @@ private Q_SLOTS:
         startList();
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 1, 8000);
-        const int index = m_app->window().i;
+        const int index = m_app->state().i();
         m_pulse.kill();
         QTRY_COMPARE_WITH_TIMEOUT(noticesShown(), 1, 5000);
         QVERIFY2(m_pulse.start(), qPrintable(m_pulse.error));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->window().i > index, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->state().i() > index, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 8000);
         QTRY_VERIFY_WITH_TIMEOUT(m_pulse.recordedPeak(500) > 0.05, 5000);
         QTRY_COMPARE(noticesShown(), 0);
@@ -115,11 +115,11 @@ private Q_SLOTS:
         startList();
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 1, 8000);
-        const int index = m_app->window().i;
+        const int index = m_app->state().i();
         QVERIFY(m_pulse.pactl({u"unload-module"_s, u"module-null-sink"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(noticesShown(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->window().i > index, 10000);
-        QTRY_VERIFY(m_app->window().mp1.CurrentPosition() > 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->state().i() > index, 10000);
+        QTRY_VERIFY(m_app->mp1().CurrentPosition() > 0.5);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(noticesShown(), 1);
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
             QTest::qWait(100);
         }
         // The last announcement has its length and 2 s to make headway, then the fade-up runs.
-        QTRY_COMPARE_WITH_TIMEOUT(w.spk.Status(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->speech().Status(), 0, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(w.mp1.Volume(), -70L, 3000);
         QVERIFY(stalledFor.elapsed() < 15000);
         m_pulse.resume();
@@ -204,10 +204,8 @@ private:
     void startList()
     {
         m_app->stop();
-        frmSetup* setup = m_app->setupWindow();
-        setup->ClearList();
-        setup->appendEntries(m_tracks);
-        m_app->window().i = -1;
+        m_app->playlist().replaceEntries(m_tracks);
+        m_app->state().listEnded();
         m_app->play();
     }
 

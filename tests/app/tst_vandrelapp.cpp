@@ -23,9 +23,8 @@ private Q_SLOTS:
         VandrelApp app(u"fakesink sync=true"_qs);
         app.window().startup();
         QTRY_VERIFY(app.setupWindow());
-        frmSetup& setup = *app.setupWindow();
-        setup.Pfad = dir.path() + u'/';
-        setup.appendEntries({{u"Shown"_qs, u"Artist - Title.wav"_qs}});
+        app.settings().setBrowseFolder(dir.path() + u'/');
+        app.playlist().appendEntries({{u"Shown"_qs, u"Artist - Title.wav"_qs}});
 
         app.play();
         const IPlaybackControl::Track track = app.currentTrack();

@@ -59,6 +59,8 @@ public:
     Track currentTrack() const override { return track; }
     int entryCount() const override { return count; }
     int currentIndex() const override { return index; }
+    bool canGoNext() const override { return index < count - 1; }
+    bool canGoPrevious() const override { return index > 0; }
     qint64 position() const override { return positionUs; }
     bool seekable() const override { return canSeek; }
     void setPosition(qint64 microseconds) override

@@ -317,7 +317,7 @@ void TestPlaylistDrop::formats()
     QString pfad = dir.path();
     QList<PlaylistEntry> browsed;
     for (const QString& shownType : {type, u"All audio files"_s}) {
-        frmBrowse browser(pfad, [&](const QList<PlaylistEntry>& e) {
+        frmBrowse browser(pfad, QDir::rootPath(), [&](const QList<PlaylistEntry>& e) {
             browsed << e;
             return int(e.size());
         });

@@ -3,7 +3,8 @@
 #include "SequencerFakes.h"
 
 #include "player/Announcement.h"
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
+#include "playlist/EntryFolder.h"
 
 #include <QTest>
 
@@ -51,8 +52,8 @@ private Q_SLOTS:
         QFETCH(QString, txt1);
         QFETCH(QString, txt2);
         QFETCH(QString, expected);
-        PlayerState s;
-        s.i = 0;
+        ShowState s;
+        s.pickEntry(1);
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/music/Some File.mp3"_qs);
         mp1.author[mp1.file] = author;
@@ -65,7 +66,7 @@ private Q_SLOTS:
         values.txt2 = txt2;
         AnnounceTrack(s, mp1, spk, playlist, values);
         QCOMPARE(spk.spoken, QStringList{expected});
-        QVERIFY(!s.DisableID3);
+        QVERIFY(!s.DisableID3());
     }
 
     // Tags, display names and file names alike are spoken with the pronunciations and the cap,
@@ -90,8 +91,8 @@ private Q_SLOTS:
         QFETCH(QString, author);
         QFETCH(QString, displayName);
         QFETCH(QString, expected);
-        PlayerState s;
-        s.i = 0;
+        ShowState s;
+        s.pickEntry(1);
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/music/ACDC live.mp3"_qs);
         mp1.author[mp1.file] = author;
@@ -115,8 +116,8 @@ private Q_SLOTS:
 
     void failedSpeechOfTagsFallsBackToNames()
     {
-        PlayerState s;
-        s.i = 0;
+        ShowState s;
+        s.pickEntry(1);
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/m/x.mp3"_qs);
         mp1.author[mp1.file] = u"Tagged"_qs;
@@ -135,7 +136,7 @@ private Q_SLOTS:
             int calls = 0;
         } once;
         AnnounceTrack(s, mp1, once, playlist, values);
-        QVERIFY(s.DisableID3);
+        QVERIFY(s.DisableID3());
         QCOMPARE(once.spoken, QStringList{u"Und jetzt kommt Named mit dem super Titel Song"_qs});
     }
 };

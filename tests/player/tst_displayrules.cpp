@@ -1,4 +1,5 @@
 #include "player/DisplayDrag.h"
+#include "player/ShowState.h"
 #include "player/DisplayLine.h"
 #include "player/FadeUp.h"
 
@@ -140,35 +141,64 @@ private Q_SLOTS:
 
     void dragHandlers()
     {
-        PlayerState s;
-        s.TextToShow = QString(30, u'x');
-        s.c = 5;
-        DisplayDrag::press(s, 1000.5);
-        QVERIFY(s.si);
-        QCOMPARE(s.RefTime, 0.01);
-        QCOMPARE(s.OldC, 5);
-        QCOMPARE(s.OldX, 1000);
-        DisplayDrag::move(s, 1150, Qt::RightButton);
-        QCOMPARE(s.c, 5);
-        DisplayDrag::move(s, 1150, Qt::LeftButton | Qt::RightButton);
-        QCOMPARE(s.c, 5);
-        DisplayDrag::move(s, 1150, Qt::LeftButton);
-        QCOMPARE(s.c, 4);
+        ShowState s;
+        s.showText(QString(30, u'x'));
+        s.restartScroll(5);
+        s.holdDisplay(1000.5);
+        QVERIFY(s.si());
+        QCOMPARE(s.RefTime(), 0.01);
+        QCOMPARE(s.OldC(), 5);
+        QCOMPARE(s.OldX(), 1000);
+        s.dragDisplay(1150, Qt::RightButton);
+        QCOMPARE(s.c(), 5);
+        s.dragDisplay(1150, Qt::LeftButton | Qt::RightButton);
+        QCOMPARE(s.c(), 5);
+        s.dragDisplay(1150, Qt::LeftButton);
+        QCOMPARE(s.c(), 4);
         // Moves count from the anchor of the press, not from the previous move.
-        DisplayDrag::move(s, 1300, Qt::LeftButton);
-        QCOMPARE(s.c, 3);
-        DisplayDrag::release(s);
-        QVERIFY(!s.si);
-        QCOMPARE(s.RefTime, 0.2);
+        s.dragDisplay(1300, Qt::LeftButton);
+        QCOMPARE(s.c(), 3);
+        // A held display does not scroll by itself.
+        s.scrollStep();
+        QCOMPARE(s.c(), 3);
+        s.releaseDisplay();
+        QVERIFY(!s.si());
+        QCOMPARE(s.RefTime(), 0.2);
+        s.scrollStep();
+        QCOMPARE(s.c(), 4);
     }
 
     void dragBeforeFirstTrackChangesNothing()
     {
-        PlayerState s;
-        s.c = 3;
-        DisplayDrag::press(s, 0);
-        DisplayDrag::move(s, 600, Qt::LeftButton);
-        QCOMPARE(s.c, 3);
+        ShowState s;
+        s.restartScroll(3);
+        s.holdDisplay(0);
+        s.dragDisplay(600, Qt::LeftButton);
+        QCOMPARE(s.c(), 3);
+    }
+
+    // Stop steps back so that Play starts the stopped entry again; a move of the running
+    // order takes i along with its entry.
+    void entryOperations()
+    {
+        ShowState s;
+        QCOMPARE(s.i(), -1);
+        s.stopped();
+        QCOMPARE(s.i(), -1);
+        QVERIFY(s.stopit());
+        s.playRequested();
+        QVERIFY(!s.stopit());
+        s.pickEntry(4);
+        QCOMPARE(s.i(), 3);
+        s.nextEntry();
+        s.stopped();
+        QCOMPARE(s.i(), 3);
+        s.entryMoved(3, 0);
+        QCOMPARE(s.i(), 0);
+        s.entryMoved(2, 0);
+        QCOMPARE(s.i(), 1);
+        s.listEnded();
+        QCOMPARE(s.i(), -1);
     }
 };
 

@@ -1,16 +1,14 @@
-#include "FakeMediaPlayer.h"
-#include "FakeSpeechCharacter.h"
 #include "ModalWindows.h"
+#include "TestWindows.h"
 
 #include "platform/Twips.h"
 #include "player/Docking.h"
-#include "player/frmMain.h"
-#include "settings/frmSetup.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include <memory>
 
@@ -42,11 +40,8 @@ class TestDocking : public QObject
 {
     Q_OBJECT
 
-    FakeSpeechCharacter spk;
-    FakeMediaPlayer mp1;
-    FakeMediaPlayer mp2;
-    FakeMediaPlayer mp3;
-    std::unique_ptr<frmMain> w;
+    std::unique_ptr<TestWindows> windows;
+    frmMain* w = nullptr;
     frmSetup* s = nullptr;
 
     // The playlist window's corner relative to the player's, in pixels.
@@ -60,9 +55,10 @@ class TestDocking : public QObject
 private Q_SLOTS:
     void init()
     {
-        w = std::make_unique<frmMain>(spk, mp1, mp2, mp3);
+        windows = std::make_unique<TestWindows>();
+        w = &windows->main;
         w->startup();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         s = w->setupWindow();
         QVERIFY(s);
         // Both windows at their first places.
@@ -72,7 +68,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        w.reset();
+        windows.reset();
+        w = nullptr;
         s = nullptr;
         QVERIFY(noModalPollLeft(this));
     }
@@ -127,16 +124,16 @@ private Q_SLOTS:
         QElapsedTimer since;
         since.start();
         w->chkPL->click();
-        QVERIFY(since.elapsed() > 40);
+        QTRY_COMPARE(s->frameGeometry().height(), twips(3550));
+        QVERIFY(since.elapsed() >= 40);
         QCOMPARE(log.heights.mid(log.heights.indexOf(twips(1000))),
                  (QList<int>{twips(1000), twips(2000), twips(3000), twips(3550)}));
-        QCOMPARE(s->frameGeometry().height(), twips(3550));
         QCOMPARE(s->pos(), belowPlayer());
         QCOMPARE(s->frameGeometry().width(), w->frameGeometry().width());
         QVERIFY(s->isVisible());
         QVERIFY(s->PLOnly);
-        QCOMPARE(s->borderStyle(), 4);
-        QTRY_COMPARE(QApplication::activeWindow(), w.get());
+        QCOMPARE(s->borderStyle(), frmSetup::ToolBorder);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w));
         QTRY_COMPARE(s->windowTitle(), u"   Playlist"_s);
     }
 
@@ -244,7 +241,7 @@ private Q_SLOTS:
         w->chkPL->click();
         QVERIFY(s->isVisible());
         QCOMPARE(s->pos(), belowPlayer());
-        QCOMPARE(s->frameGeometry().height(), twips(3550));
+        QTRY_COMPARE(s->frameGeometry().height(), twips(3550));
     }
 
     void settingTheToggleRunsItsHandler()
@@ -265,7 +262,10 @@ private Q_SLOTS:
     {
         QTimer::singleShot(15, w->chkPL, &QPushButton::click);
         w->chkPL->click();
-        QVERIFY(!w->chkPL->isChecked());
+        QVERIFY(w->slidePL->state() == QAbstractAnimation::Running);
+        QTRY_VERIFY(!w->chkPL->isChecked());
+        QTest::qWait(60);
+        QVERIFY(w->slidePL->state() == QAbstractAnimation::Stopped);
         QVERIFY(!s->isVisible());
         QVERIFY(!s->PLOnly);
     }
@@ -280,7 +280,7 @@ private Q_SLOTS:
         bool trackingInside = true;
         onNextModal(this, [&](QWidget* modal) {
             QCOMPARE(modal, s);
-            QCOMPARE(s->borderStyle(), 3);
+            QCOMPARE(s->borderStyle(), frmSetup::DialogBorder);
             trackingInside = w->tmrTrackPLWin->isActive();
             captionInside = s->windowTitle();
             placeInside = s->pos();

@@ -1,11 +1,10 @@
-#include "FakeMediaPlayer.h"
 #include "FakeSpeechCharacter.h"
 #include "ModalWindows.h"
+#include "TestWindows.h"
 
 #include "platform/Twips.h"
+#include "player/Announcement.h"
 #include "player/DisplayLine.h"
-#include "player/frmMain.h"
-#include "settings/frmSetup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,11 +69,9 @@ class TestFrmMain : public QObject
 {
     Q_OBJECT
 
-    FakeSpeechCharacter spk;
-    FakeMediaPlayer mp1;
-    FakeMediaPlayer mp2;
-    FakeMediaPlayer mp3;
-    std::unique_ptr<frmMain> w;
+    std::unique_ptr<TestWindows> windows;
+    frmMain* w = nullptr;
+    FakeMediaPlayer* mp1 = nullptr;
 
     QWidget* control(const QString& name) const
     {
@@ -90,17 +87,15 @@ class TestFrmMain : public QObject
 private Q_SLOTS:
     void init()
     {
-        spk = FakeSpeechCharacter();
-        mp1.log.clear();
-        mp1.state = IMediaPlayer::Stopped;
-        mp1.position = 0;
-        mp1.duration = 0;
-        w = std::make_unique<frmMain>(spk, mp1, mp2, mp3);
+        windows = std::make_unique<TestWindows>();
+        w = &windows->main;
+        mp1 = &windows->mp1;
     }
 
     void cleanup()
     {
-        w.reset();
+        windows.reset();
+        w = nullptr;
         // A modal window that a test waited for did not open.
         QVERIFY(noModalPollLeft(this));
     }
@@ -224,15 +219,16 @@ private Q_SLOTS:
 
     void startup()
     {
-        w->i = 4;
-        w->RefTime = 1;
-        w->startup();
+        FakeSpeechCharacter spk;
+        const ShowState state;
+        prepareCharacter(spk, state);
         QCOMPARE(spk.log, (QStringList{u"Load C:\\Windows\\msagent\\chars\\merlin.acs"_s,
                                        u"Height 0"_s, u"Width 0"_s, u"Left -1000"_s, u"Top -1000"_s,
                                        u"Show"_s, u"StopAll"_s}));
-        QCOMPARE(w->ag, u"C:\\Windows\\msagent\\chars\\merlin.acs"_s);
-        QCOMPARE(w->i, -1);
-        QCOMPARE(w->RefTime, 0.2);
+        QCOMPARE(state.ag(), u"C:\\Windows\\msagent\\chars\\merlin.acs"_s);
+        QCOMPARE(state.i(), -1);
+        QCOMPARE(state.RefTime(), 0.2);
+        w->startup();
         QVERIFY(w->isVisible());
         QVERIFY(w->setupWindow());
         QVERIFY(!w->setupWindow()->isVisible());
@@ -246,9 +242,9 @@ private Q_SLOTS:
 
     void startupWithoutCharacter()
     {
+        FakeSpeechCharacter spk;
         spk.loadable = false;
-        w->startup();
-        QVERIFY(w->isVisible());
+        prepareCharacter(spk, ShowState());
         QCOMPARE(spk.log.size(), 7);
     }
 
@@ -273,7 +269,7 @@ private Q_SLOTS:
         w->startup();
         MessageSeen seen;
         captureNextMessage(this, seen);
-        w->windowCommand(1010);
+        w->aboutbox();
         QCOMPARE(seen.title, u"About Vandrel 1.1.0"_s);
         const QStringList lines = seen.text.split(u'\n');
         QCOMPARE(lines.size(), 3);
@@ -306,10 +302,8 @@ private Q_SLOTS:
         QCOMPARE(dialogTitle, u"Settings"_s);
         QVERIFY(!w->setupWindow()->isVisible());
 
-        // Other commands go to the previous procedure, which knows Minimize.
         menuAction(*w, u"Minimize"_s)->trigger();
         QVERIFY(w->isMinimized());
-        QCOMPARE(w->windowCommand(1234), 0);
     }
 
     void menuOpensOnBackgroundOnly_data()
@@ -334,9 +328,9 @@ private Q_SLOTS:
         QFETCH(bool, opens);
 
         w->startup();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QWidget* target = w->childAt(at) ? w->childAt(at) : w.get();
-        QContextMenuEvent e(QContextMenuEvent::Reason(reason), target->mapFrom(w.get(), at),
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QWidget* target = w->childAt(at) ? w->childAt(at) : w;
+        QContextMenuEvent e(QContextMenuEvent::Reason(reason), target->mapFrom(w, at),
                             w->mapToGlobal(at));
         QCoreApplication::sendEvent(target, &e);
         QCOMPARE(w->windowMenu()->isVisible(), opens);
@@ -384,7 +378,7 @@ private Q_SLOTS:
             heldAfterRestart = w->held();
             modal->close();
         });
-        QDialog dialog(w.get());
+        QDialog dialog(w);
         dialog.exec();
         QVERIFY(heldInside);
         QVERIFY(!heldAfterRestart);
@@ -433,30 +427,23 @@ private Q_SLOTS:
         QTRY_VERIFY(shown().isEmpty());
     }
 
+    // The display tells what the mouse does on it; the show's state follows.
     void displayDrag()
     {
-        w->TextToShow = u"abcdefghijklmnopqrstuvwxyz0123"_s;
-        w->c = 5;
+        QStringList told;
+        connect(w, &frmMain::displayPressed, this,
+                [&told](double x) { told << u"press %1"_s.arg(x); });
+        connect(w, &frmMain::displayDragged, this, [&told](double x, Qt::MouseButtons buttons) {
+            told << u"drag %1 %2"_s.arg(x).arg(buttons.toInt());
+        });
+        connect(w, &frmMain::displayReleased, this, [&told] { told << u"release"_s; });
         sendMouse(w->lblFile, QEvent::MouseButtonPress, 10, Qt::LeftButton, Qt::LeftButton);
-        QVERIFY(w->si);
-        QCOMPARE(w->RefTime, 0.01);
-        QCOMPARE(w->OldC, 5);
-        QCOMPARE(w->OldX, 10);
         sendMouse(w->lblFile, QEvent::MouseMove, 160, Qt::NoButton, Qt::LeftButton);
-        QCOMPARE(w->c, 4);
-        sendMouse(w->lblFile, QEvent::MouseMove, 910, Qt::NoButton, Qt::LeftButton);
-        QCOMPARE(w->c, 29);
-        sendMouse(w->lblFile, QEvent::MouseButtonRelease, 910, Qt::LeftButton, Qt::NoButton);
-        QVERIFY(!w->si);
-        QCOMPARE(w->RefTime, 0.2);
-
-        // The right button holds the text without dragging it.
-        sendMouse(w->lblFile, QEvent::MouseButtonPress, 10, Qt::RightButton, Qt::RightButton);
-        QVERIFY(w->si);
+        sendMouse(w->lblFile, QEvent::MouseButtonRelease, 160, Qt::LeftButton, Qt::NoButton);
+        sendMouse(w->lblFile, QEvent::MouseButtonDblClick, 20, Qt::RightButton, Qt::RightButton);
         sendMouse(w->lblFile, QEvent::MouseMove, 400, Qt::NoButton, Qt::RightButton);
-        QCOMPARE(w->c, 29);
-        sendMouse(w->lblFile, QEvent::MouseButtonRelease, 400, Qt::RightButton, Qt::NoButton);
-        QVERIFY(!w->si);
+        QCOMPARE(told, (QStringList{u"press 10"_s, u"drag 160 1"_s, u"release"_s, u"press 20"_s,
+                                    u"drag 400 2"_s}));
     }
 
     void positionBar()
@@ -473,42 +460,42 @@ private Q_SLOTS:
         w->watchPosition();
         QVERIFY(!w->tmrPosition->isActive());
 
-        mp1.duration = 120;
-        mp1.position = 30;
-        mp1.state = IMediaPlayer::Playing;
+        mp1->duration = 120;
+        mp1->position = 30;
+        mp1->state = IMediaPlayer::Playing;
         w->setDisplayText(u"1. Song"_s);
         QVERIFY(w->tmrPosition->isActive());
         QCOMPARE(bar->maximum(), 120000);
         QCOMPARE(bar->value(), 30000);
-        mp1.position = 31.5;
+        mp1->position = 31.5;
         QTRY_COMPARE(bar->value(), 31500);
-        QVERIFY(!mp1.log.join(u' ').contains(u"CurrentPosition"_s));
+        QVERIFY(!mp1->log.join(u' ').contains(u"CurrentPosition"_s));
 
         // Dragging seeks once, when the thumb is let go.
         bar->setSliderDown(true);
         bar->setValue(60000);
-        QVERIFY(!mp1.log.join(u' ').contains(u"CurrentPosition"_s));
+        QVERIFY(!mp1->log.join(u' ').contains(u"CurrentPosition"_s));
         bar->setSliderDown(false);
-        QCOMPARE(mp1.log.last(), u"CurrentPosition=60"_s);
+        QCOMPARE(mp1->log.last(), u"CurrentPosition=60"_s);
 
         // A click beside the thumb seeks as well.
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QVERIFY(mp1.log.last().startsWith(u"CurrentPosition=6"_s));
+        QVERIFY(mp1->log.last().startsWith(u"CurrentPosition=6"_s));
 
-        mp1.state = IMediaPlayer::Stopped;
-        mp1.position = 0;
+        mp1->state = IMediaPlayer::Stopped;
+        mp1->position = 0;
         QTRY_VERIFY(!w->tmrPosition->isActive());
         QCOMPARE(bar->value(), 0);
     }
 
     void transportStartsPositionRefresh()
     {
-        mp1.duration = 10;
+        mp1->duration = 10;
         connect(w->cmdPause, &QPushButton::clicked, this,
-                [this] { mp1.state = IMediaPlayer::Playing; });
+                [this] { mp1->state = IMediaPlayer::Playing; });
         w->cmdPause->click();
         QTRY_VERIFY(w->tmrPosition->isActive());
-        mp1.state = IMediaPlayer::Paused;
+        mp1->state = IMediaPlayer::Paused;
         QTRY_VERIFY(!w->tmrPosition->isActive());
     }
 
@@ -517,10 +504,7 @@ private Q_SLOTS:
         QSignalSpy play(w->cmdPlay, &QPushButton::clicked);
         w->ClickPlay();
         QCOMPARE(play.size(), 1);
-        QCOMPARE(w->currentIndex(), -1);
-        w->i = 3;
-        QCOMPARE(w->currentIndex(), 3);
-        QCOMPARE(w->playerWidget(), w.get());
+        QCOMPARE(w->playerWidget(), w);
         QCOMPARE(w->playerFrame(), w->frameGeometry());
     }
 };

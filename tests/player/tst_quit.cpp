@@ -1,8 +1,6 @@
-#include "FakeMediaPlayer.h"
-#include "FakeSpeechCharacter.h"
+#include "TestWindows.h"
 
-#include "player/SysMenuItem.h"
-#include "player/frmMain.h"
+#include <QMenu>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,9 +19,8 @@ constexpr int notQuit = 3;
 
 int runChild(const QString& how)
 {
-    FakeSpeechCharacter spk;
-    FakeMediaPlayer mp1, mp2, mp3;
-    frmMain w(spk, mp1, mp2, mp3);
+    TestWindows windows;
+    frmMain& w = windows.main;
     w.startup();
     QTimer::singleShot(100, &w, [&] {
         if (how == u"esc") {
@@ -35,7 +32,9 @@ int runChild(const QString& how)
         } else if (how == u"close") {
             w.close();
         } else if (how == u"window menu close") {
-            w.windowCommand(SysMenuItem::closeCommand);
+            for (QAction* item : w.windowMenu()->actions())
+                if (item->text() == u"Close")
+                    item->trigger();
         }
     });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(notQuit); });

@@ -3,7 +3,8 @@
 #include "FakeSpeechCharacter.h"
 #include "SequencerFakes.h"
 
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
+#include "playlist/EntryFolder.h"
 #include "player/Sequencer.h"
 #include "player/Transport.h"
 
@@ -33,7 +34,7 @@ struct Rig
 {
     Rig()
     {
-        seq.attach(playlist, values);
+        seq.attach(playlist, values, folder);
         playlist.add(u"A - One"_qs, u"/m/a.mp3"_qs);
         playlist.add(u"B - Two"_qs, u"/m/b.mp3"_qs);
         playlist.add(u"C - Three"_qs, u"/m/c.mp3"_qs);
@@ -62,7 +63,8 @@ struct Rig
         clock.advance(0.5 + 11 * 0.1 + 0.05);
     }
 
-    PlayerState s;
+    ShowState s;
+    EntryFolder folder{QDir::currentPath()};
     FakeClock clock;
     TimedPlayer mp1{clock};
     FakeMediaPlayer mp2, mp3;
@@ -96,7 +98,7 @@ private Q_SLOTS:
         const double t0 = r.clock.t;
         r.spk.queued = 0;
         r.seq.Play();
-        QCOMPARE(r.s.i, 0);
+        QCOMPARE(r.s.i(), 0);
         QCOMPARE(r.playlist.selection, 0);
         QCOMPARE(r.mp1.log, (QStringList{u"FileName=/m/a.mp3"_qs, u"Play"_qs, u"Volume=-1300"_qs}));
         QCOMPARE(r.spk.spoken, QStringList{u"Und jetzt kommt A mit dem super Titel One"_qs});
@@ -118,14 +120,14 @@ private Q_SLOTS:
         QCOMPARE(r.display.text, u"1. A - One"_qs + QString(8, u' ') + u" (01:23)");
 
         r.playThrough();
-        QCOMPARE(r.s.i, 1);
+        QCOMPARE(r.s.i(), 1);
         QCOMPARE(r.playlist.selection, 1);
         r.playThrough();
-        QCOMPARE(r.s.i, 2);
+        QCOMPARE(r.s.i(), 2);
         r.playThrough();
         QCOMPARE(opened(r.mp1), (QStringList{u"/m/a.mp3"_qs, u"/m/b.mp3"_qs, u"/m/c.mp3"_qs}));
         QCOMPARE(r.display.text, u"(stopped)"_qs);
-        QCOMPARE(r.s.i, -1);
+        QCOMPARE(r.s.i(), -1);
         QCOMPARE(r.playlist.selection, 2);
         QCOMPARE(r.seq.liveSequences(), 0);
         QCOMPARE(r.spk.spoken.size(), 3);
@@ -139,7 +141,7 @@ private Q_SLOTS:
         // A pass of "1. A - One  " is 12 steps of 0.2 s.
         r.mp1.state = IMediaPlayer::Stopped;
         r.clock.advance(12 * 0.2 + 0.01);
-        QCOMPARE(r.s.i, 1);
+        QCOMPARE(r.s.i(), 1);
     }
 
     void emptyPlaylistOnlyClearsStopit()
@@ -147,9 +149,9 @@ private Q_SLOTS:
         Rig r;
         r.playlist.names.clear();
         r.playlist.paths.clear();
-        r.s.stopit = true;
+        r.s.stopped();
         r.seq.Play();
-        QVERIFY(!r.s.stopit);
+        QVERIFY(!r.s.stopit());
         QVERIFY(r.mp1.log.isEmpty());
         QCOMPARE(r.seq.liveSequences(), 0);
     }
@@ -164,7 +166,7 @@ private Q_SLOTS:
         r.mp1.log.clear();
         r.seq.Play();
         QCOMPARE(r.mp1.log, QStringList{u"Play"_qs});
-        QCOMPARE(r.s.i, 0);
+        QCOMPARE(r.s.i(), 0);
         QCOMPARE(r.spk.spoken.size(), 1);
     }
 
@@ -174,13 +176,13 @@ private Q_SLOTS:
         r.seq.Play();
         r.pastFadeUp();
         r.seq.Play();
-        QCOMPARE(r.s.i, 1);
+        QCOMPARE(r.s.i(), 1);
         QCOMPARE(r.seq.liveSequences(), 1);
         // Play at the last entry ends the list, and the track plays on with nothing after it.
         r.seq.Play();
         r.seq.Play();
         QCOMPARE(r.display.text, u"(stopped)"_qs);
-        QCOMPARE(r.s.i, -1);
+        QCOMPARE(r.s.i(), -1);
         const QStringList before = r.mp1.log;
         r.clock.advance(30);
         QCOMPARE(r.mp1.log, before);
@@ -213,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(r.mp2.log, QStringList{u"Stop"_qs});
         QCOMPARE(r.mp3.log, QStringList{u"Stop"_qs});
         QCOMPARE(r.spk.queued, 0);
-        QCOMPARE(r.s.i, -1);
+        QCOMPARE(r.s.i(), -1);
         // The sequence finishes its phases without redrawing the display, then ends.
         r.clock.advance(20);
         QCOMPARE(r.display.text, u"(stopped)"_qs);
@@ -230,9 +232,9 @@ private Q_SLOTS:
         r.playThrough();
         r.playThrough();
         r.pastFadeUp();
-        QCOMPARE(r.s.i, 2);
+        QCOMPARE(r.s.i(), 2);
         r.transport.Stop();
-        QCOMPARE(r.s.i, 1);
+        QCOMPARE(r.s.i(), 1);
         r.clock.advance(0.2 * 12);
         QCOMPARE(r.display.text, u"(stopped)"_qs);
         QCOMPARE(r.seq.liveSequences(), 0);
@@ -279,7 +281,7 @@ private Q_SLOTS:
             r.transport.Next();
         const QStringList after = opened(r.mp1).mid(openedBefore);
         QCOMPARE(after.value(0), expectedOpen);
-        QCOMPARE(int(r.s.i), expectedI);
+        QCOMPARE(int(r.s.i()), expectedI);
         const bool silenced = r.spk.log.contains(u"StopAll"_qs);
         QCOMPARE(silenced, command == u"prev" || !expectedOpen.isEmpty());
     }
@@ -325,7 +327,7 @@ private Q_SLOTS:
         r.playlist.selection = selected;
         r.transport.PlaySelected();
         QCOMPARE(opened(r.mp1).value(0), expectedOpen);
-        QCOMPARE(int(r.s.i), selected);
+        QCOMPARE(int(r.s.i()), selected);
     }
 
     void missingFileReportedOnceThenOn()
@@ -336,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(r.display.errors, QStringList{u"/m/a.mp3"_qs});
         QCOMPARE(r.spk.spoken.size(), 1);
         r.spk.queued = 0;
-        r.clock.advanceUntil([&] { return r.s.i == 1; }, 30);
+        r.clock.advanceUntil([&] { return r.s.i() == 1; }, 30);
         QCOMPARE(r.display.errors.size(), 1);
         QCOMPARE(opened(r.mp1).last(), u"/m/b.mp3"_qs);
     }
@@ -359,7 +361,8 @@ private Q_SLOTS:
         r.seq.Play();
         for (int k = 1; k < 4; ++k)
             r.playThrough();
-        QDir::setCurrent(before);
+        // The browse folder is where entries lead, not the process's working folder.
+        QCOMPARE(QDir::currentPath(), before);
         QCOMPARE(opened(r.mp1),
                  (QStringList{dir.path() + u"/song.mp3", dir.path() + u"/Nena - 99 Luftballons.mp3",
                               u"C:\\Music\\Artist - Title.mp3"_qs,
@@ -391,7 +394,7 @@ private Q_SLOTS:
         r.seq.Play();
         // The old sequence took no step after its message: no announcement of the first entry.
         QCOMPARE(r.spk.spoken, QStringList{u"Und jetzt kommt C mit dem super Titel Three"_qs});
-        QCOMPARE(r.s.i, 2);
+        QCOMPARE(r.s.i(), 2);
         QCOMPARE(r.seq.liveSequences(), 1);
     }
 
@@ -406,7 +409,7 @@ private Q_SLOTS:
                  u"Und jetzt kommt Tag Artist mit dem super Titel Tag Title"_qs);
         r.mp1.failTags = true;
         r.playThrough();
-        QVERIFY(r.s.DisableID3);
+        QVERIFY(r.s.DisableID3());
         QCOMPARE(r.spk.spoken.last(), u"Und jetzt kommt B mit dem super Titel Two"_qs);
         r.mp1.failTags = false;
         r.playThrough();
@@ -433,20 +436,20 @@ private Q_SLOTS:
         QVERIFY(!r.display.scrollPointer);
         r.clock.advance(0.1);
         QVERIFY(r.display.scrollPointer);
-        const QString text = r.s.TextToShow;
+        const QString text = r.s.TextToShow();
         QCOMPARE(text.size(), 29);
         r.clock.advance(0.2 * 3);
-        QCOMPARE(r.display.text.left(18), QString(text + text).mid(r.s.c - 1, 18));
+        QCOMPARE(r.display.text.left(18), QString(text + text).mid(r.s.c() - 1, 18));
         // Held by the mouse: no advance, and the pass does not end although the track has.
-        r.s.si = true;
-        const int c = r.s.c;
+        r.s.holdDisplay(0);
+        const int c = r.s.c();
         r.mp1.state = IMediaPlayer::Stopped;
         r.clock.advance(20);
-        QCOMPARE(r.s.c, c);
-        QCOMPARE(r.s.i, 0);
-        r.s.si = false;
+        QCOMPARE(r.s.c(), c);
+        QCOMPARE(r.s.i(), 0);
+        r.s.releaseDisplay();
         r.clock.advance(0.2 * 30);
-        QCOMPARE(r.s.i, 1);
+        QCOMPARE(r.s.i(), 1);
         // The pointer stays for shorter texts.
         QVERIFY(r.display.scrollPointer);
     }
@@ -464,7 +467,7 @@ private Q_SLOTS:
         r.mp1.state = IMediaPlayer::Stopped;
         r.clock.advance(5);
         QCOMPARE(r.display.text, u"(stopped)"_qs);
-        QCOMPARE(r.s.i, -1);
+        QCOMPARE(r.s.i(), -1);
     }
 
     void gainAndFadeTexts_data()

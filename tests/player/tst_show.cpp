@@ -7,11 +7,13 @@
 #include "platform/ISpeechCharacter.h"
 #include "player/JingleCycle.h"
 #include "player/PlayerSlot.h"
-#include "player/PlayerState.h"
+#include "player/ShowState.h"
+#include "playlist/EntryFolder.h"
 #include "player/Sequencer.h"
 #include "player/ShowTiming.h"
 #include "player/Transport.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -48,7 +50,7 @@ struct Show
 {
     Show()
     {
-        seq.attach(playlist, values);
+        seq.attach(playlist, values, folder);
         seq.setShowPlayers(jingle, mp3, [this] { PlayerSlot::swap(mp1, mp3); });
         for (const char* name : {"A - One", "B - Two", "C - Three", "D - Four"}) {
             const QString path = u"/m/"_qs + QString::fromLatin1(name) + u".mp3";
@@ -71,7 +73,8 @@ struct Show
         return deckA.file == path || deckB.file == path;
     }
 
-    PlayerState s;
+    ShowState s;
+    EntryFolder folder{QDir::currentPath()};
     FakeClock clock;
     ClockedPlayer deckA{clock};
     ClockedPlayer deckB{clock};
@@ -225,7 +228,7 @@ private Q_SLOTS:
         const double next = r.deckB.when(u"FileName=/m/B"_qs);
         QVERIFY2(qAbs(next - start - (length - overlap)) < 1e-6,
                  qPrintable(QString::number(next - start)));
-        QCOMPARE(r.s.i, 1);
+        QCOMPARE(r.s.i(), 1);
         QCOMPARE(r.deckA.PlayState(), int(IMediaPlayer::Playing));
         QCOMPARE(&r.mp1.player(), &r.deckB);
         QCOMPARE(r.deckB.volume, -1300L);
@@ -256,7 +259,7 @@ private Q_SLOTS:
         Show r;
         r.values.crossOn = true;
         r.values.jingles = {u"/j/one.wav"_qs};
-        r.s.i = 2;
+        r.s.pickEntry(3);
         r.seq.Play();
         QVERIFY(r.until([&] { return r.seq.liveSequences() == 0; }));
         QCOMPARE(openedFiles(r.deckB), QStringList());
@@ -294,7 +297,7 @@ private Q_SLOTS:
         r.seq.Play();
         QVERIFY(r.until([&] { return r.jingle.state == IMediaPlayer::Playing; }));
         r.clock.advance(1);
-        QCOMPARE(r.s.i, 0);
+        QCOMPARE(r.s.i(), 0);
         if (command == u"stop") {
             r.transport.Stop();
             QCOMPARE(r.jingle.PlayState(), int(IMediaPlayer::Stopped));
@@ -318,13 +321,13 @@ private Q_SLOTS:
             r.transport.Next();
             QCOMPARE(r.jingle.PlayState(), int(IMediaPlayer::Stopped));
             QVERIFY(r.opened(u"B - Two"_qs));
-            QCOMPARE(r.s.i, 1);
+            QCOMPARE(r.s.i(), 1);
         } else {
-            r.s.i = 1; // as if the second entry had just ended
+            r.s.pickEntry(2); // as if the second entry had just ended
             r.transport.Previous();
             QCOMPARE(r.jingle.PlayState(), int(IMediaPlayer::Stopped));
             QVERIFY(r.opened(u"A - One"_qs));
-            QCOMPARE(r.s.i, 0);
+            QCOMPARE(r.s.i(), 0);
         }
     }
 

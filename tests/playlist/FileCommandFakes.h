@@ -2,6 +2,7 @@
 
 #include "platform/IFileDialogs.h"
 #include "platform/IMessages.h"
+#include "playlist/IBrowseFolder.h"
 #include "playlist/IPlaylistFileTarget.h"
 
 #include <QByteArray>
@@ -49,7 +50,7 @@ public:
     }
 };
 
-class FakePlaylistTarget : public IPlaylistFileTarget
+class FakePlaylistTarget : public IPlaylistFileTarget, public IBrowseFolder
 {
 public:
     QList<PlaylistEntry> list;

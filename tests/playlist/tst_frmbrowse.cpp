@@ -97,7 +97,7 @@ struct Fixture
     explicit Fixture(const QString& startPfad = {})
     {
         pfad = startPfad.isNull() ? tree.root : startPfad;
-        browser = std::make_unique<frmBrowse>(pfad, [this](const QList<PlaylistEntry>& e) {
+        browser = std::make_unique<frmBrowse>(pfad, QDir::rootPath(), [this](const QList<PlaylistEntry>& e) {
             appended.append(e);
             return static_cast<int>(e.size());
         });
@@ -389,7 +389,7 @@ void TestFrmBrowse::okDropsTrailingSeparator()
 {
     Tree tree;
     QString pfad = tree.sub + u'/';
-    frmBrowse b(pfad, [](const QList<PlaylistEntry>& e) { return static_cast<int>(e.size()); });
+    frmBrowse b(pfad, QDir::rootPath(), [](const QList<PlaylistEntry>& e) { return static_cast<int>(e.size()); });
     QCOMPARE(b.folder(), tree.sub);
     b.cmdOk->click();
     QCOMPARE(pfad, tree.sub);
@@ -512,7 +512,7 @@ void TestFrmBrowse::deviceErrorMessageBox()
                                            u"Please check if media is inserted correctly."_s);
     Tree tree;
     QString pfad = tree.root;
-    frmBrowse b(pfad, [](const QList<PlaylistEntry>&) { return 0; });
+    frmBrowse b(pfad, QDir::rootPath(), [](const QList<PlaylistEntry>&) { return 0; });
     b.setVolumes({{tree.root, u"root"_s}, {tree.other, u"other"_s}});
     b.setVolumeCheck([&tree](const QString& r) { return r != tree.other; });
 
@@ -552,13 +552,10 @@ void TestFrmBrowse::deviceErrorMessageBox()
 void TestFrmBrowse::driveListStartsOnWorkingVolume()
 {
     Tree tree;
-    const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(tree.sub));
     QString pfad = tree.other;
-    frmBrowse b(pfad, [](const QList<PlaylistEntry>&) { return 0; });
+    frmBrowse b(pfad, tree.sub, [](const QList<PlaylistEntry>&) { return 0; });
     b.setVolumes({{u"/"_s, u"/"_s}, {tree.other, u"other"_s}, {tree.root, u"root"_s}});
-    QDir::setCurrent(before);
-    // The volume the process works on, not the one Pfad lies on.
+    // The volume relative entries lead into, not the one Pfad lies on.
     QCOMPARE(b.drivelist->currentIndex(), 2);
     QCOMPARE(b.folder(), tree.other);
 }

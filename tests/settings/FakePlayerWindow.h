@@ -13,7 +13,6 @@ class FakePlayerWindow : public IPlayerWindow
 public:
     QWidget window;
     frmSetup* setup = nullptr;
-    int index = -1;
     bool toggle = false;
     int aboutCalls = 0;
     int toggleHandlerRuns = 0;
@@ -26,8 +25,6 @@ public:
 
     QWidget* playerWidget() override { return &window; }
     QRect playerFrame() const override { return window.frameGeometry(); }
-    int currentIndex() const override { return index; }
-    void setCurrentIndex(int i) override { index = i; }
     bool plToggle() const override { return toggle; }
     void aboutbox() override { ++aboutCalls; }
 

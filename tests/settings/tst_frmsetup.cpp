@@ -1,9 +1,14 @@
 #include "../playlist/FileCommandFakes.h"
 #include "FakePlayerWindow.h"
 
+#include "platform/SpeechEngine.h"
+#include "player/ShowState.h"
+#include "playlist/EntryFolder.h"
+#include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
 #include "playlist/frmBrowse.h"
 #include "settings/PronunciationFile.h"
+#include "settings/ShowSettings.h"
 #include "settings/frmPronunciations.h"
 #include "settings/frmSetup.h"
 
@@ -16,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,11 +61,16 @@ QColor textColour(const QLabel* l)
     return l->palette().color(QPalette::WindowText);
 }
 
-// A player and its settings window, wired as the player window wires them.
+// A player and its settings window over the data it shows, wired as the program wires them.
 struct Fixture
 {
     FakePlayerWindow player;
-    frmSetup setup{player};
+    ShowState state;
+    PlaylistModel playlist{maxEntries};
+    PlaylistModel jingles;
+    ShowSettings settings{SpeechEngine::installedVoices(), jingles};
+    EntryFolder folder{QDir::currentPath()};
+    frmSetup setup{player, state, playlist, jingles, settings, folder};
     FakeMessages messages;
     FakeFileDialogs dialogs;
 
@@ -76,7 +87,7 @@ struct Fixture
         QList<PlaylistEntry> entries;
         for (int k = 0; k < n; ++k)
             entries.append({u"Name %1"_s.arg(k), u"/music/Name %1.mp3"_s.arg(k)});
-        setup.appendEntries(entries);
+        playlist.appendEntries(entries);
     }
 
     // Runs the Set command; while the dialog is open, inside() runs once and must close it.
@@ -87,12 +98,13 @@ struct Fixture
     }
 };
 
-// Both lists, side by side, in one text.
-QString lists(const frmSetup& s)
+// What the playlist window shows beside the entries it names, in one text.
+QString lists(const frmSetup& s, const PlaylistModel& playlist)
 {
     QStringList rows;
-    for (int k = 0; k < std::max<int>(s.lstPL->count(), s.playlist.size()); ++k)
-        rows.append(s.name(k) + u'|' + s.path(k));
+    const QAbstractItemModel* shown = s.lstPL->model();
+    for (int k = 0; k < std::max(shown->rowCount(), playlist.count()); ++k)
+        rows.append(shown->index(k, 0).data().toString() + u'|' + playlist.path(k));
     return rows.join(u';');
 }
 
@@ -260,21 +272,20 @@ void TestFrmSetup::windowInFullMode()
     frmSetup& s = f.setup;
     QVERIFY(!s.isVisible());
     QCOMPARE(s.windowTitle(), u"Settings"_s);
-    QCOMPARE(s.borderStyle(), 3);
+    QCOMPARE(s.borderStyle(), frmSetup::DialogBorder);
     QCOMPARE(s.frameGeometry().size(), QSize(twips(7935), twips(7630)));
     QVERIFY(!(s.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(s.windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(s.cmdOK->isDefault());
     QVERIFY(s.Label1->font().bold());
     QVERIFY(s.Label2->font().bold());
-    QVERIFY(s.jingles->isHidden());
-    QCOMPARE(s.lstJingles->count(), 0);
+    QCOMPARE(s.lstJingles->model()->rowCount(), 0);
     QVERIFY(!s.chkCross->isChecked());
     // The Cancel button lies below the window's lower edge.
     QVERIFY(s.cmdCancel->y() >= s.height());
     QVERIFY(!s.PLOnly);
-    QVERIFY(s.Pfad.isEmpty());
-    QCOMPARE(s.count(), 0);
+    QVERIFY(f.settings.browseFolder().isEmpty());
+    QCOMPARE(f.playlist.count(), 0);
 }
 
 // The controls that came after the window's first layout must find room of their own.
@@ -342,17 +353,16 @@ void TestFrmSetup::linkLabels()
 void TestFrmSetup::valueDefaults()
 {
     Fixture f;
-    QCOMPARE(f.setup.gainText(), u"13"_s);
-    QCOMPARE(f.setup.fadeUpText(), u"1"_s);
-    QCOMPARE(f.setup.phrase1(), u"Und jetzt kommt"_s);
-    QCOMPARE(f.setup.phrase2(), u"mit dem super Titel"_s);
-    QCOMPARE(f.setup.valueText(ValueField::Cross), u"3"_s);
-    QCOMPARE(f.setup.valueText(ValueField::Jingle), u"3"_s);
-    f.setup.setValueText(ValueField::Text2, u" mit "_s);
-    QCOMPARE(f.setup.phrase2(), u" mit "_s);
-    f.setup.setBrowseFolder(u"/music/"_s);
-    QCOMPARE(f.setup.browseFolder(), u"/music/"_s);
-    QCOMPARE(f.setup.Pfad, u"/music/"_s);
+    QCOMPARE(f.settings.gainText(), u"13"_s);
+    QCOMPARE(f.settings.fadeUpText(), u"1"_s);
+    QCOMPARE(f.settings.phrase1(), u"Und jetzt kommt"_s);
+    QCOMPARE(f.settings.phrase2(), u"mit dem super Titel"_s);
+    QCOMPARE(f.settings.valueText(ValueField::Cross), u"3"_s);
+    QCOMPARE(f.settings.valueText(ValueField::Jingle), u"3"_s);
+    f.settings.setValueText(ValueField::Text2, u" mit "_s);
+    QCOMPARE(f.settings.phrase2(), u" mit "_s);
+    f.settings.setBrowseFolder(u"/music/"_s);
+    QCOMPARE(f.settings.browseFolder(), u"/music/"_s);
 }
 
 void TestFrmSetup::fullSetPlaylistOnlyTwiceEqualsOnce()
@@ -380,7 +390,7 @@ void TestFrmSetup::fullSetPlaylistOnlyTwiceEqualsOnce()
     QCOMPARE(s.cmdSavePL->geometry(), tw(4680 + 450, 2520, 855, 495));
     QVERIFY(s.fraPL->title().isEmpty());
     QCOMPARE(s.windowTitle(), u"   Playlist"_s);
-    QCOMPARE(s.borderStyle(), 4);
+    QCOMPARE(s.borderStyle(), frmSetup::ToolBorder);
     QVERIFY(s.windowFlags().testFlag(Qt::Tool));
     QVERIFY(s.fraTimes->isHidden());
     QCOMPARE(s.frameGeometry().height(), twips(3600));
@@ -394,7 +404,7 @@ void TestFrmSetup::fullSetPlaylistOnlyTwiceEqualsOnce()
     QCOMPARE(s.cmdAdd->x(), twips(4680));
     QCOMPARE(s.fraPL->title(), u"Edit Playlist"_s);
     QCOMPARE(s.windowTitle(), u"Settings"_s);
-    QCOMPARE(s.borderStyle(), 3);
+    QCOMPARE(s.borderStyle(), frmSetup::DialogBorder);
     QVERIFY(!s.fraTimes->isHidden());
 }
 
@@ -429,10 +439,10 @@ void TestFrmSetup::fullSetSelectsCurrentTrack()
     Fixture f;
     f.fill(5);
     f.setup.lstPL->clearSelection();
-    f.setup.select(selectedBefore);
-    f.player.index = index;
+    f.playlist.select(selectedBefore);
+    f.state.pickEntry(index + 1);
     f.setup.FullSet();
-    QCOMPARE(f.setup.selected(), selectedAfter);
+    QCOMPARE(f.playlist.selected(), selectedAfter);
 }
 
 void TestFrmSetup::setWhileDockedThenOk()
@@ -446,7 +456,7 @@ void TestFrmSetup::setWhileDockedThenOk()
     const QPoint docked = s.pos();
 
     bool modal = false;
-    int style = 0;
+    frmSetup::BorderStyle style = frmSetup::ToolBorder;
     QPoint openedAt;
     QString caption;
     f.setWith([&] {
@@ -457,7 +467,7 @@ void TestFrmSetup::setWhileDockedThenOk()
         s.cmdOK->click();
     });
     QVERIFY(modal);
-    QCOMPARE(style, 3);
+    QCOMPARE(style, frmSetup::DialogBorder);
     QCOMPARE(caption, u"Settings"_s);
     QCOMPARE(openedAt, f.player.playerFrame().topLeft() + QPoint(twips(800), twips(800)));
 
@@ -465,7 +475,7 @@ void TestFrmSetup::setWhileDockedThenOk()
     QVERIFY(!s.isModal());
     QVERIFY(s.PLOnly);
     QVERIFY(f.player.toggle);
-    QCOMPARE(s.borderStyle(), 4);
+    QCOMPARE(s.borderStyle(), frmSetup::ToolBorder);
     QCOMPARE(s.pos(), docked);
     QCOMPARE(s.frameGeometry().height(), twips(3600));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -487,7 +497,7 @@ void TestFrmSetup::setWithoutPlaylistWindowThenCancel()
     QVERIFY(!s.PLOnly);
     QVERIFY(!f.player.toggle);
     QCOMPARE(f.player.toggleHandlerRuns, 0);
-    QCOMPARE(s.borderStyle(), 3);
+    QCOMPARE(s.borderStyle(), frmSetup::DialogBorder);
 }
 
 void TestFrmSetup::setWhileFloatingThenOkReturnsToItsPlace()
@@ -513,14 +523,14 @@ void TestFrmSetup::windowManagerCloseActsAsCancel()
     });
     QVERIFY(closed);
     QVERIFY(!s.isVisible());
-    QCOMPARE(s.phrase1(), u"kept"_s);
+    QCOMPARE(f.settings.phrase1(), u"kept"_s);
 
     // With the PL toggle on, closing the dialog returns to the playlist window.
     f.player.setPlToggle(true);
     f.setWith([&] { s.close(); });
     QVERIFY(s.isVisible());
     QVERIFY(s.PLOnly);
-    QCOMPARE(s.borderStyle(), 4);
+    QCOMPARE(s.borderStyle(), frmSetup::ToolBorder);
 }
 
 void TestFrmSetup::setReturnsOnceHidden()
@@ -540,12 +550,12 @@ void TestFrmSetup::cancelKeepsEditedValue()
     f.fill(3);
     f.setWith([&] {
         f.setup.txtGain->setText(u"6"_s);
-        f.setup.lstPL->setCurrentRow(0);
-        f.setup.Remove();
+        f.setup.lstPL->setCurrentIndex(f.playlist.index(0));
+        f.playlist.removeSelected();
         f.setup.cmdCancel->click();
     });
-    QCOMPARE(f.setup.gainText(), u"6"_s);
-    QCOMPARE(f.setup.count(), 2);
+    QCOMPARE(f.settings.gainText(), u"6"_s);
+    QCOMPARE(f.playlist.count(), 2);
 }
 
 void TestFrmSetup::escAndEnterInPlaylistWindowReleaseToggle_data()
@@ -566,7 +576,7 @@ void TestFrmSetup::escAndEnterInPlaylistWindowReleaseToggle()
     QVERIFY(!f.setup.isVisible());
     QVERIFY(!f.setup.PLOnly);
     QVERIFY(!f.player.toggle);
-    QCOMPARE(f.setup.count(), 2);
+    QCOMPARE(f.playlist.count(), 2);
 }
 
 void TestFrmSetup::defButtons_data()
@@ -622,65 +632,65 @@ void TestFrmSetup::remove()
     QFETCH(QString, left);
     Fixture f;
     f.fill(entries);
-    f.player.index = 3;
+    f.state.pickEntry(4);
     f.setup.lstPL->clearSelection();
-    f.setup.select(selected);
+    f.playlist.select(selected);
     f.setup.cmdDel->click();
-    QCOMPARE(lists(f.setup), left);
-    QCOMPARE(f.setup.selected(), -1);
-    QCOMPARE(f.player.index, 3);
+    QCOMPARE(lists(f.setup, f.playlist), left);
+    QCOMPARE(f.playlist.selected(), -1);
+    QCOMPARE(f.state.i(), 3);
     // Remove again with nothing selected changes nothing.
-    f.setup.Remove();
-    QCOMPARE(lists(f.setup), left);
+    f.playlist.removeSelected();
+    QCOMPARE(lists(f.setup, f.playlist), left);
 }
 
 void TestFrmSetup::clearList()
 {
     Fixture f;
     f.setup.cmdCL->click();
-    QCOMPARE(f.setup.count(), 0);
+    QCOMPARE(f.playlist.count(), 0);
     f.fill(4);
-    f.setup.select(2);
+    f.playlist.select(2);
     f.setup.cmdCL->click();
-    QCOMPARE(f.setup.count(), 0);
-    QCOMPARE(f.setup.lstPL->count(), 0);
-    QCOMPARE(f.setup.selected(), -1);
+    QCOMPARE(f.playlist.count(), 0);
+    QCOMPARE(f.setup.lstPL->model()->rowCount(), 0);
+    QCOMPARE(f.playlist.selected(), -1);
 }
 
 void TestFrmSetup::sameFileTwiceGivesTwoEntries()
 {
     Fixture f;
     const PlaylistEntry e{u"a"_s, u"/m/a.mp3"_s};
-    QCOMPARE(f.setup.appendEntries({e}), 1);
-    QCOMPARE(f.setup.appendEntries({e}), 1);
-    QCOMPARE(lists(f.setup), u"a|/m/a.mp3;a|/m/a.mp3"_s);
-    QCOMPARE(f.setup.entries(), (QList<PlaylistEntry>{e, e}));
+    QCOMPARE(f.playlist.appendEntries({e}), 1);
+    QCOMPARE(f.playlist.appendEntries({e}), 1);
+    QCOMPARE(lists(f.setup, f.playlist), u"a|/m/a.mp3;a|/m/a.mp3"_s);
+    QCOMPARE(f.playlist.entries(), (QList<PlaylistEntry>{e, e}));
 }
 
 void TestFrmSetup::entryLimit()
 {
     Fixture f;
     f.fill(maxEntries - 3);
-    QCOMPARE(f.setup.count(), maxEntries - 3);
+    QCOMPARE(f.playlist.count(), maxEntries - 3);
     QVERIFY(f.messages.shown.isEmpty());
 
     QList<PlaylistEntry> more;
     for (int k = 0; k < 5; ++k)
         more.append({u"More %1"_s.arg(k), u"/more/%1.mp3"_s.arg(k)});
-    QCOMPARE(f.setup.appendEntries(more), 3);
-    QCOMPARE(f.setup.count(), maxEntries);
-    QCOMPARE(f.setup.lstPL->count(), maxEntries);
-    QCOMPARE(f.setup.name(maxEntries - 1), u"More 2"_s);
-    QCOMPARE(f.setup.path(maxEntries - 1), u"/more/2.mp3"_s);
+    QCOMPARE(f.playlist.appendEntries(more), 3);
+    QCOMPARE(f.playlist.count(), maxEntries);
+    QCOMPARE(f.setup.lstPL->model()->rowCount(), maxEntries);
+    QCOMPARE(f.playlist.name(maxEntries - 1), u"More 2"_s);
+    QCOMPARE(f.playlist.path(maxEntries - 1), u"/more/2.mp3"_s);
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(f.messages.shown[0].text.contains(u"32,767"_s));
     QVERIFY(f.messages.shown[0].text.contains(u"2 of the 5"_s));
 
     // A full list takes nothing more and says so once per attempt.
-    QCOMPARE(f.setup.appendEntries({{u"x"_s, u"/x.mp3"_s}}), 0);
-    QCOMPARE(f.setup.count(), maxEntries);
+    QCOMPARE(f.playlist.appendEntries({{u"x"_s, u"/x.mp3"_s}}), 0);
+    QCOMPARE(f.playlist.count(), maxEntries);
     QCOMPARE(f.messages.shown.size(), 2);
-    QCOMPARE(f.setup.appendEntries({}), 0);
+    QCOMPARE(f.playlist.appendEntries({}), 0);
     QCOMPARE(f.messages.shown.size(), 2);
 }
 
@@ -691,10 +701,10 @@ void TestFrmSetup::entryLimitFromSetupFile()
     QList<PlaylistEntry> entries;
     for (int k = 0; k < maxEntries; ++k)
         entries.append({QString::number(k), u"/p/%1"_s.arg(k)});
-    f.setup.replaceEntries(entries);
-    QCOMPARE(f.setup.count(), maxEntries);
-    QCOMPARE(f.setup.name(0), u"0"_s);
-    QCOMPARE(f.setup.entries(), entries);
+    f.playlist.replaceEntries(entries);
+    QCOMPARE(f.playlist.count(), maxEntries);
+    QCOMPARE(f.playlist.name(0), u"0"_s);
+    QCOMPARE(f.playlist.entries(), entries);
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -702,18 +712,18 @@ void TestFrmSetup::playlistInterface()
 {
     Fixture f;
     f.fill(3);
-    QCOMPARE(f.setup.count(), 3);
-    QCOMPARE(f.setup.name(1), u"Name 1"_s);
-    QCOMPARE(f.setup.path(1), u"/music/Name 1.mp3"_s);
+    QCOMPARE(f.playlist.count(), 3);
+    QCOMPARE(f.playlist.name(1), u"Name 1"_s);
+    QCOMPARE(f.playlist.path(1), u"/music/Name 1.mp3"_s);
     for (const int outside : {-1, 3, 1000}) {
-        QVERIFY(f.setup.name(outside).isEmpty());
-        QVERIFY(f.setup.path(outside).isEmpty());
+        QVERIFY(f.playlist.name(outside).isEmpty());
+        QVERIFY(f.playlist.path(outside).isEmpty());
     }
-    f.setup.select(2);
-    QCOMPARE(f.setup.selected(), 2);
-    f.setup.select(7);
-    f.setup.select(-1);
-    QCOMPARE(f.setup.selected(), 2);
+    f.playlist.select(2);
+    QCOMPARE(f.playlist.selected(), 2);
+    f.playlist.select(7);
+    f.playlist.select(-1);
+    QCOMPARE(f.playlist.selected(), 2);
 }
 
 void TestFrmSetup::doubleClickEmits()
@@ -723,12 +733,12 @@ void TestFrmSetup::doubleClickEmits()
     f.setup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.setup));
     QSignalSpy spy(&f.setup, &frmSetup::lstPLDoubleClicked);
-    const QRect item = f.setup.lstPL->visualItemRect(f.setup.lstPL->item(1));
+    const QRect item = f.setup.lstPL->visualRect(f.playlist.index(1));
     QTest::mouseClick(f.setup.lstPL->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseDClick(f.setup.lstPL->viewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseRelease(f.setup.lstPL->viewport(), Qt::LeftButton, {}, item.center());
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(f.setup.selected(), 1);
+    QCOMPARE(f.playlist.selected(), 1);
 }
 
 void TestFrmSetup::hoverColours()
@@ -789,7 +799,7 @@ void TestFrmSetup::addAppendsFromBrowser()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     Fixture f;
-    f.setup.Pfad = dir.path();
+    f.settings.setBrowseFolder(dir.path());
     bool browserSeen = false;
     QTimer::singleShot(0, &f.setup, [&] {
         auto* browser = qobject_cast<frmBrowse*>(QApplication::activeModalWidget());
@@ -801,8 +811,8 @@ void TestFrmSetup::addAppendsFromBrowser()
     });
     f.setup.cmdAdd->click();
     QVERIFY(browserSeen);
-    QCOMPARE(lists(f.setup), u"A - one|%1/A - one.MP3;b - two|%1/b - two.mp3"_s.arg(dir.path()));
-    QCOMPARE(f.setup.Pfad, dir.path());
+    QCOMPARE(lists(f.setup, f.playlist), u"A - one|%1/A - one.MP3;b - two|%1/b - two.mp3"_s.arg(dir.path()));
+    QCOMPARE(f.settings.browseFolder(), dir.path());
 }
 
 void TestFrmSetup::fileCommandsAreWired()
@@ -817,7 +827,7 @@ void TestFrmSetup::fileCommandsAreWired()
     QCOMPARE(f.dialogs.saveRequests.size(), 2);
     QCOMPARE(f.dialogs.openRequests[0].pattern, u"*.M3U *.M3U8"_s);
     QCOMPARE(f.dialogs.openRequests[1].pattern, u"*.VDL"_s);
-    QCOMPARE(f.setup.count(), 0);
+    QCOMPARE(f.playlist.count(), 0);
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -850,7 +860,7 @@ void TestFrmSetup::voiceChoice()
     frmSetup& s = f.setup;
     QCOMPARE(s.cboVoice->geometry(), tw(5880, 5280, 1815, 315));
     QCOMPARE(s.lblVoice->text(), u"Voice:"_s);
-    QCOMPARE(s.voice(), u"de"_s);
+    QCOMPARE(f.settings.voice(), u"de"_s);
     QCOMPARE(s.cboVoice->currentText(), u"German"_s);
     QStringList names;
     for (int k = 0; k < s.cboVoice->count(); ++k)
@@ -869,12 +879,12 @@ void TestFrmSetup::voiceChoice()
                  qPrintable(name));
     QCOMPARE(s.cboVoice->toolTip(), u"German"_s);
 
-    QVERIFY(s.setVoice(u"ru"_s));
-    QCOMPARE(s.voice(), u"ru"_s);
+    QVERIFY(f.settings.setVoice(u"ru"_s));
+    QCOMPARE(f.settings.voice(), u"ru"_s);
     QCOMPARE(s.cboVoice->currentText(), u"Russian"_s);
     QCOMPARE(s.cboVoice->toolTip(), u"Russian"_s);
-    QVERIFY(!s.setVoice(u"xx"_s));
-    QCOMPARE(s.voice(), u"ru"_s);
+    QVERIFY(!f.settings.setVoice(u"xx"_s));
+    QCOMPARE(f.settings.voice(), u"ru"_s);
     // In full mode beside the phrases, and wholly inside the window.
     for (QWidget* w : {static_cast<QWidget*>(s.lblVoice), static_cast<QWidget*>(s.cboVoice),
                        static_cast<QWidget*>(s.cmdPronunciations)}) {
@@ -895,14 +905,14 @@ void TestFrmSetup::pronunciationsLoadAtStart()
     file.close();
     {
         Fixture f;
-        QCOMPARE(f.setup.pronunciations().size(), 2);
+        QCOMPARE(f.settings.pronunciations().size(), 2);
         QTRY_COMPARE(f.messages.shown.size(), 1);
         QVERIFY2(f.messages.shown.first().text.contains(u"line 3: broken line"_s),
                  qPrintable(f.messages.shown.first().text));
     }
     QVERIFY(QFile::remove(path));
     Fixture empty;
-    QVERIFY(empty.setup.pronunciations().isEmpty());
+    QVERIFY(empty.settings.pronunciations().isEmpty());
     QTest::qWait(10);
     QVERIFY(empty.messages.shown.isEmpty());
 }
@@ -964,7 +974,7 @@ void TestFrmSetup::pronunciationsButtonOpensTheEditor()
     });
     f.setup.cmdPronunciations->click();
     QVERIFY(opened);
-    QCOMPARE(f.setup.pronunciations(), (QList<Pronunciation>{{u"feat."_s, u"featuring"_s}}));
+    QCOMPARE(f.settings.pronunciations(), (QList<Pronunciation>{{u"feat."_s, u"featuring"_s}}));
     QVERIFY(QFile::remove(PronunciationFile::path()));
 }
 

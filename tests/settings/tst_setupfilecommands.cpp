@@ -1,5 +1,6 @@
 #include "../playlist/FileCommandFakes.h"
 
+#include "playlist/EntryFolder.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISetupFileTarget.h"
 #include "settings/SetupFileCommands.h"
@@ -14,13 +15,13 @@
 
 using namespace Qt::StringLiterals;
 
-class FakeSetupTarget : public ISetupFileTarget
+class FakeSetupTarget : public IPlaylistFileTarget, public ISetupFileTarget
 {
 public:
     QList<PlaylistEntry> list;
     QString pfad;
     std::map<ValueField, QString> values;
-    bool crossfade = false;
+    bool crossOn = false;
     QStringList jingles;
 
     QList<PlaylistEntry> entries() const override { return list; }
@@ -37,10 +38,10 @@ public:
         language = l;
         return true;
     }
-    bool crossfadeOn() const override { return crossfade; }
-    void setCrossfadeOn(bool on) override { crossfade = on; }
-    QStringList jingleList() const override { return jingles; }
-    void setJingleList(const QStringList& paths) override { jingles = paths; }
+    bool crossfade() const override { return crossOn; }
+    void setCrossfade(bool on) override { crossOn = on; }
+    QStringList jinglePaths() const override { return jingles; }
+    void setJinglePaths(const QStringList& paths) override { jingles = paths; }
 
     // The whole state as text, for one comparison.
     QStringList state() const
@@ -50,7 +51,7 @@ public:
             out.append(u"entry=" + e.name + u'|' + e.path + (e.noAnnounce ? u"|quiet"_s : u""_s));
         for (const auto& [field, text] : values)
             out.append(u"value%1=%2"_s.arg(int(field)).arg(text));
-        out.append(u"crossfade=%1"_s.arg(crossfade));
+        out.append(u"crossfade=%1"_s.arg(crossOn));
         out.append(u"jingles=" + jingles.join(u'|'));
         return out;
     }
@@ -68,16 +69,23 @@ class TestSetupFileCommands : public QObject
     FakeMessages m_messages;
     FakeSetupTarget m_target;
     QString m_startFolder;
+    std::unique_ptr<EntryFolder> m_folder;
 
     QString file(const QString& name) const { return m_dir->filePath(name); }
-    bool save() { return SetupFileCommands(m_target, m_dialogs, m_messages).saveSetup(); }
-    bool load() { return SetupFileCommands(m_target, m_dialogs, m_messages).loadSetup(); }
+    bool save()
+    {
+        return SetupFileCommands(m_target, m_target, *m_folder, m_dialogs, m_messages).saveSetup();
+    }
+    bool load()
+    {
+        return SetupFileCommands(m_target, m_target, *m_folder, m_dialogs, m_messages).loadSetup();
+    }
 
     static FakeSetupTarget sample()
     {
         FakeSetupTarget t;
         t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s, true}};
-        t.crossfade = true;
+        t.crossOn = true;
         t.jingles = {u"/j/Jingle.wav"_s, u"rel.mp3"_s};
         t.pfad = u"/pfad/"_s;
         t.values = {{ValueField::Cross, u"3"_s},         {ValueField::Jingle, u"3"_s},
@@ -95,8 +103,8 @@ private Q_SLOTS:
         m_dialogs = {};
         m_messages = {};
         m_target = sample();
+        m_folder = std::make_unique<EntryFolder>(m_startFolder);
     }
-    void cleanup() { QDir::setCurrent(m_startFolder); }
 
     void dialogsAreSetUp()
     {
@@ -140,7 +148,9 @@ private Q_SLOTS:
         m_target.jingles = {u"/j/old.wav"_s};
         QVERIFY(load());
         QCOMPARE(m_target.state(), expected.state());
-        QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
+        QCOMPARE(m_folder->path(), QDir(m_dir->path()).canonicalPath());
+        // Only the folder that relative entries lead from changes, not the process's.
+        QCOMPARE(QDir::currentPath(), m_startFolder);
         QVERIFY(m_messages.shown.isEmpty());
     }
 
@@ -293,7 +303,7 @@ private Q_SLOTS:
         const QStringList before = m_target.state();
         QVERIFY(!load());
         QCOMPARE(m_target.state(), before);
-        QCOMPARE(QDir::currentPath(), m_startFolder);
+        QCOMPARE(m_folder->path(), m_startFolder);
         QCOMPARE(m_messages.shown.size(), 1);
         QCOMPARE(m_messages.shown.first().title, title);
         QVERIFY2(m_messages.shown.first().text.contains(textPart),
@@ -321,13 +331,13 @@ private Q_SLOTS:
                            "[Texts]\r\nTextHereComes=a\r\nTextWithTheGreatSong=b\r\n"));
         QVERIFY(load());
         QCOMPARE(m_target.pfad, u"/pfad/"_s);
-        QCOMPARE(QDir::currentPath(), m_startFolder);
+        QCOMPARE(m_folder->path(), m_startFolder);
         QCOMPARE(m_target.list,
                  (QList<PlaylistEntry>{{friendly(u"/m/One.mp3"_s), u"/m/One.mp3"_s}}));
         QCOMPARE(m_target.values[ValueField::Gain], u"10"_s);
         QCOMPARE(m_target.values[ValueField::Text2], u"b"_s);
         // Without the show's lines: no jingles, no crossfade, every entry announced.
-        QVERIFY(!m_target.crossfade);
+        QVERIFY(!m_target.crossOn);
         QVERIFY(m_target.jingles.isEmpty());
     }
 
@@ -341,7 +351,7 @@ private Q_SLOTS:
         std::swap(m_target, written);
         QVERIFY(load());
         QCOMPARE(m_target.pfad, file(u"gone"_s));
-        QCOMPARE(QDir::currentPath(), m_startFolder);
+        QCOMPARE(m_folder->path(), m_startFolder);
         QVERIFY(m_messages.shown.isEmpty());
     }
 };

@@ -7,19 +7,26 @@
 #include "FakeSpeechCharacter.h"
 #include "SequencerFakes.h"
 
-#include "player/PlayerState.h"
+#include "platform/SpeechEngine.h"
+#include "player/RunningOrder.h"
 #include "player/Sequencer.h"
+#include "player/ShowState.h"
 #include "player/Transport.h"
 #include "player/VoiceTest.h"
+#include "playlist/EntryFolder.h"
 #include "playlist/EntryMove.h"
+#include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
 #include "playlist/frmBrowse.h"
+#include "settings/ShowSettings.h"
 #include "settings/frmSetup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -31,16 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The player window's index is the sequencer's i.
-class IndexedPlayerWindow : public FakePlayerWindow
-{
-public:
-    explicit IndexedPlayerWindow(PlayerState& s) : state(s) {}
-    int currentIndex() const override { return state.i; }
-    void setCurrentIndex(int k) override { state.i = static_cast<std::int16_t>(k); }
-    PlayerState& state;
-};
-
 struct Fixture
 {
     Fixture()
@@ -48,22 +45,23 @@ struct Fixture
         player.setup = &setup;
         setup.setMessages(messages);
         setup.setFileDialogs(dialogs);
-        seq.attach(setup, setup);
+        seq.attach(playlist, settings, folder);
+        RunningOrder::follow(playlist, s, setup);
         QList<PlaylistEntry> entries;
         for (int k = 0; k < 5; ++k)
             entries.append({u"Name %1"_s.arg(k), u"/music/Name %1.mp3"_s.arg(k)});
-        setup.appendEntries(entries);
+        playlist.appendEntries(entries);
     }
 
     // Plays on until entry k plays.
     void playTo(int k)
     {
         seq.Play();
-        while (s.i < k) {
+        while (s.i() < k) {
             spk.queued = 0;
             mp1.state = IMediaPlayer::Stopped;
-            const int before = s.i;
-            clock.advanceUntil([&] { return s.i != before; }, 30);
+            const int before = s.i();
+            clock.advanceUntil([&] { return s.i() != before; }, 30);
         }
         spk.queued = 0;
         clock.advance(2);
@@ -72,14 +70,18 @@ struct Fixture
     QString order() const
     {
         QStringList out;
-        for (const PlaylistEntry& e : setup.entries())
+        for (const PlaylistEntry& e : playlist.entries())
             out << (e.path == u"/music/"_s + e.name + u".mp3"_s ? e.name.right(1) : u"?"_s);
         return out.join(QString());
     }
 
-    PlayerState s;
-    IndexedPlayerWindow player{s};
-    frmSetup setup{player};
+    ShowState s;
+    FakePlayerWindow player;
+    PlaylistModel playlist{maxEntries};
+    PlaylistModel jingles;
+    ShowSettings settings{SpeechEngine::installedVoices(), jingles};
+    EntryFolder folder{QDir::currentPath()};
+    frmSetup setup{player, s, playlist, jingles, settings, folder};
     FakeMessages messages;
     FakeFileDialogs dialogs;
     FakeClock clock;
@@ -106,7 +108,7 @@ private Q_SLOTS:
         }
         Fixture f;
         frmSetup& s = f.setup;
-        s.Pfad = dir.path();
+        f.settings.setBrowseFolder(dir.path());
         QTimer::singleShot(0, &s, [] {
             if (auto* browser = qobject_cast<frmBrowse*>(QApplication::activeModalWidget())) {
                 browser->filelist->selectAll();
@@ -114,72 +116,72 @@ private Q_SLOTS:
             }
         });
         s.cmdAddJingle->click();
-        QCOMPARE(s.lstJingles->count(), 2);
-        QCOMPARE(s.lstJingles->item(0)->text(), u"Chime"_s);
-        QCOMPARE(s.jinglePaths(),
+        QCOMPARE(f.jingles.count(), 2);
+        QCOMPARE(f.jingles.name(0), u"Chime"_s);
+        QCOMPARE(f.settings.jinglePaths(),
                  (QStringList{dir.filePath(u"Chime.mp3"_s), dir.filePath(u"Gong.mp3"_s)}));
         // The playlist is not touched.
-        QCOMPARE(s.count(), 5);
+        QCOMPARE(f.playlist.count(), 5);
 
         s.cmdDelJingle->click(); // nothing selected
-        QCOMPARE(s.lstJingles->count(), 2);
-        s.lstJingles->setCurrentRow(0);
+        QCOMPARE(f.jingles.count(), 2);
+        s.lstJingles->setCurrentIndex(f.jingles.index(0));
         s.cmdDelJingle->click();
-        QCOMPARE(s.jinglePaths(), QStringList{dir.filePath(u"Gong.mp3"_s)});
-        QCOMPARE(s.lstJingles->item(0)->text(), u"Gong"_s);
+        QCOMPARE(f.settings.jinglePaths(), QStringList{dir.filePath(u"Gong.mp3"_s)});
+        QCOMPARE(s.lstJingles->model()->index(0, 0).data().toString(), u"Gong"_s);
         s.cmdCLJingle->click();
-        QVERIFY(s.jinglePaths().isEmpty());
-        QCOMPARE(s.lstJingles->count(), 0);
+        QVERIFY(f.settings.jinglePaths().isEmpty());
+        QCOMPARE(s.lstJingles->model()->rowCount(), 0);
 
-        s.setJingleList({u"/j/One - Two.wav"_s, u"x"_s});
-        QCOMPARE(s.lstJingles->item(0)->text(), friendly(u"/j/One - Two.wav"_s));
-        QCOMPARE(s.jingleList(), (QStringList{u"/j/One - Two.wav"_s, u"x"_s}));
+        f.settings.setJinglePaths({u"/j/One - Two.wav"_s, u"x"_s});
+        QCOMPARE(s.lstJingles->model()->index(0, 0).data().toString(),
+                 friendly(u"/j/One - Two.wav"_s));
+        QCOMPARE(f.settings.jinglePaths(), (QStringList{u"/j/One - Two.wav"_s, u"x"_s}));
     }
 
     void crossfadeToggle()
     {
         Fixture f;
-        QVERIFY(!f.setup.crossfade());
+        QVERIFY(!f.settings.crossfade());
         f.setup.chkCross->click();
-        QVERIFY(f.setup.crossfade());
-        QVERIFY(f.setup.crossfadeOn());
-        f.setup.setCrossfadeOn(false);
-        QVERIFY(!f.setup.crossfade());
+        QVERIFY(f.settings.crossfade());
+        f.settings.setCrossfade(false);
+        QVERIFY(!f.setup.chkCross->isChecked());
     }
 
     void notAnnouncedToggle()
     {
         Fixture f;
         frmSetup& s = f.setup;
-        QListWidgetItem* item = s.lstPL->item(1);
-        Q_EMIT s.lstPL->customContextMenuRequested(s.lstPL->visualItemRect(item).center());
-        QCOMPARE(s.selected(), 1);
+        const QModelIndex item = f.playlist.index(1);
+        Q_EMIT s.lstPL->customContextMenuRequested(s.lstPL->visualRect(item).center());
+        QCOMPARE(f.playlist.selected(), 1);
         QVERIFY(s.mnuPL->isVisible());
         QVERIFY(!s.mnuNotAnnounced->isChecked());
         s.mnuNotAnnounced->trigger();
         s.mnuPL->hide();
-        QVERIFY(!s.announced(1));
-        QVERIFY(s.announced(0));
-        QVERIFY(!item->icon().isNull());
-        QCOMPARE(item->text(), u"Name 1"_s);
-        QVERIFY(s.entries().at(1).noAnnounce);
+        QVERIFY(!f.playlist.announced(1));
+        QVERIFY(f.playlist.announced(0));
+        QVERIFY(!item.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(item.data().toString(), u"Name 1"_s);
+        QVERIFY(f.playlist.entries().at(1).noAnnounce);
 
         // The mark goes with the entry when it moves, and back in with a reload.
-        s.lstPL->setCurrentRow(1);
+        s.lstPL->setCurrentIndex(f.playlist.index(1));
         QTest::keyClick(s.lstPL, Qt::Key_Up, Qt::ControlModifier);
-        QVERIFY(!s.announced(0));
-        QVERIFY(s.announced(1));
-        const QList<PlaylistEntry> saved = s.entries();
-        s.replaceEntries(saved);
-        QVERIFY(!s.announced(0));
+        QVERIFY(!f.playlist.announced(0));
+        QVERIFY(f.playlist.announced(1));
+        const QList<PlaylistEntry> saved = f.playlist.entries();
+        f.playlist.replaceEntries(saved);
+        QVERIFY(!f.playlist.announced(0));
 
         Q_EMIT s.lstPL->customContextMenuRequested(
-            s.lstPL->visualItemRect(s.lstPL->item(0)).center());
+            s.lstPL->visualRect(f.playlist.index(0)).center());
         QVERIFY(s.mnuNotAnnounced->isChecked());
         s.mnuNotAnnounced->trigger();
         s.mnuPL->hide();
-        QVERIFY(s.announced(0));
-        QVERIFY(s.lstPL->item(0)->icon().isNull());
+        QVERIFY(f.playlist.announced(0));
+        QVERIFY(f.playlist.index(0).data(Qt::DecorationRole).isNull());
     }
 
     void indexFollowsTheMovedEntry_data()
@@ -249,7 +251,7 @@ private Q_SLOTS:
         QFETCH(QString, next);
         Fixture f;
         f.playTo(2);
-        QCOMPARE(f.s.i, 2);
+        QCOMPARE(f.s.i(), 2);
         const QStringList before = f.mp1.log;
         if (how == u"drag") {
             // What the list's own drop does with a dragged entry.
@@ -257,14 +259,14 @@ private Q_SLOTS:
             QVERIFY(f.setup.lstPL->model()->moveRow(QModelIndex(), from, QModelIndex(),
                                                     to > from ? to + 1 : to));
         } else {
-            f.setup.lstPL->setCurrentRow(from);
+            f.setup.lstPL->setCurrentIndex(f.playlist.index(from));
             QTest::keyClick(f.setup.lstPL, to < from ? Qt::Key_Up : Qt::Key_Down,
                             Qt::ControlModifier);
             // The selection moves with the entry.
-            QCOMPARE(f.setup.selected(), std::clamp(to, 0, 4));
+            QCOMPARE(f.playlist.selected(), std::clamp(to, 0, 4));
         }
         QCOMPARE(f.order(), order);
-        QCOMPARE(int(f.s.i), i);
+        QCOMPARE(int(f.s.i()), i);
         // Nothing started, stopped or skipped; the display names the entry where it now stands.
         QCOMPARE(f.mp1.log, before);
         f.clock.advance(3);
@@ -279,23 +281,23 @@ private Q_SLOTS:
     {
         Fixture f;
         f.setup.lstPL->clearSelection();
-        const QString sample = VoiceTest::phrase(f.setup, f.setup, true);
+        const QString sample = VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path());
         QCOMPARE(sample, u"Und jetzt kommt The Sample Band mit dem super Titel Test Song"_s);
         f.setup.txt1->setText(u"Hier ist"_s);
-        f.setup.appendEntries({{u"Artist - Title"_s, u"/nowhere/Artist - Title.mp3"_s}});
-        f.setup.select(5);
-        QCOMPARE(VoiceTest::phrase(f.setup, f.setup, true),
+        f.playlist.appendEntries({{u"Artist - Title"_s, u"/nowhere/Artist - Title.mp3"_s}});
+        f.playlist.select(5);
+        QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path()),
                  u"Hier ist Artist mit dem super Titel Title"_s);
 
-        VoiceTest::toggle(f.spk, f.setup.voice(), sample);
+        VoiceTest::toggle(f.spk, f.settings.voice(), sample);
         QCOMPARE(f.spk.spoken, QStringList{sample});
-        QCOMPARE(f.spk.voice, f.setup.voice());
+        QCOMPARE(f.spk.voice, f.settings.voice());
         QCOMPARE(f.spk.Status(), 1);
         // Nothing is lowered.
         QVERIFY(f.mp1.volumes.isEmpty());
-        VoiceTest::toggle(f.spk, f.setup.voice(), sample);
+        VoiceTest::toggle(f.spk, f.settings.voice(), sample);
         QCOMPARE(f.spk.Status(), 0);
-        VoiceTest::toggle(f.spk, f.setup.voice(), sample);
+        VoiceTest::toggle(f.spk, f.settings.voice(), sample);
         f.transport.Stop();
         QCOMPARE(f.spk.Status(), 0);
         QCOMPARE(f.spk.spoken.size(), 2);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/VoiceList.h"
+
+#include <QString>
+
+// The settings' defaults, written once: the settings values start with them, the "def."
+// buttons set them, the show falls back to them where a field holds no number, and the setup
+// file leaves out what still has them.
+namespace SettingsDefaults {
+
+inline constexpr double gain = 13.0;     // gain reduction while speaking, dB
+inline constexpr double fadeUp = 1.0;    // fade up time, seconds
+inline constexpr double cross = 3.0;     // crossfade time, seconds
+inline constexpr double startNext = 3.0; // start next after the jingle ran for, seconds
+inline constexpr QLatin1StringView phrase1("Und jetzt kommt");
+inline constexpr QLatin1StringView phrase2("mit dem super Titel");
+inline constexpr QLatin1StringView voice = VoiceList::defaultLanguage;
+inline constexpr bool crossfade = false;
+
+// A number's field text as the "def." button writes it: "13", not "13.0".
+inline QString text(double value)
+{
+    return QString::number(value);
+}
+
+} // namespace SettingsDefaults
