@@ -128,7 +128,7 @@ public:
     {
         files.name = m3u;
         setup->cmdOpenPL->click();
-        return messages.count == 0 && setup->count() > 0;
+        return messages.count == 0 && app.playlist().count() > 0;
     }
 
     // Before the program, which uses them until its end.
@@ -166,7 +166,7 @@ int play(const QString& m3u, const PlayOptions& o)
     // What the list costs: resident memory before and after the load, and the peak so far.
     std::printf("entries=%d\nrss_before_load_kb=%lld\nrss_after_load_kb=%lld\n"
                 "hwm_after_load_kb=%lld\n",
-                s.setup->count(), before, statusKb("VmRSS"), statusKb("VmHWM"));
+                s.app.playlist().count(), before, statusKb("VmRSS"), statusKb("VmHWM"));
     std::fflush(stdout);
     if (o.playAtNs > monotonicNs())
         runFor(static_cast<int>((o.playAtNs - monotonicNs()) / 1'000'000));
@@ -176,10 +176,10 @@ int play(const QString& m3u, const PlayOptions& o)
     w.cmdPlay->click();
 
     // Each phase ends at the first look that sees its end.
-    if (!waitUntil([&] { return w.spk.Status() == 0; }, 60000))
+    if (!waitUntil([&] { return s.app.speech().Status() == 0; }, 60000))
         return 1;
     mark("speech_end", playNs);
-    if (!waitUntil([&] { return w.mp1.Volume() > -100; }, 60000))
+    if (!waitUntil([&] { return s.app.mp1().Volume() > -100; }, 60000))
         return 1;
     mark("fade_end", playNs);
     if (o.nextAtS > 0) {
@@ -190,10 +190,10 @@ int play(const QString& m3u, const PlayOptions& o)
             return 1;
         mark("next", playNs);
         w.cmdNext->click();
-        if (!waitUntil([&] { return w.spk.Status() == 0; }, 60000))
+        if (!waitUntil([&] { return s.app.speech().Status() == 0; }, 60000))
             return 1;
         mark("speech2_end", playNs);
-        if (!waitUntil([&] { return w.mp1.Volume() > -100; }, 60000))
+        if (!waitUntil([&] { return s.app.mp1().Volume() > -100; }, 60000))
             return 1;
         mark("fade2_end", playNs);
         runFor(2000);
@@ -205,7 +205,9 @@ int play(const QString& m3u, const PlayOptions& o)
         mark("music_end", playNs);
     }
     if (o.untilStopped) {
-        if (!waitUntil([&] { return w.lblFile->text() == u"(stopped)"_s && w.i == -1; }, 600000))
+        if (!waitUntil(
+                [&] { return w.lblFile->text() == u"(stopped)"_s && s.app.state().i() == -1; },
+                600000))
             return 1;
         mark("stopped", playNs);
     } else if (o.nextAtS <= 0) {
@@ -275,27 +277,28 @@ int playlistOperations(const QString& dir)
         return 1;
     }
     frmSetup& setup = *s.setup;
+    PlaylistModel& playlist = s.app.playlist();
     for (const int n : {3277, maxEntries}) {
         const QList<PlaylistEntry> entries = makeEntries(n);
         const QString m3u = u"%1/bench-%2.m3u"_s.arg(dir).arg(n);
         const QString vdl = u"%1/bench-%2.vdl"_s.arg(dir).arg(n);
         auto filled = [&] {
-            if (setup.count() != n)
-                setup.replaceEntries(entries);
+            if (playlist.count() != n)
+                playlist.replaceEntries(entries);
         };
-        auto cleared = [&] { setup.ClearList(); };
+        auto cleared = [&] { playlist.clear(); };
         auto click = [&](QPushButton* button, const QString& file) {
             s.files.name = file;
             button->click();
         };
-        const double append = medianMs(setup, cleared, [&] { setup.appendEntries(entries); });
-        const double clear = medianMs(setup, filled, [&] { setup.ClearList(); });
+        const double append = medianMs(setup, cleared, [&] { playlist.appendEntries(entries); });
+        const double clear = medianMs(setup, filled, [&] { playlist.clear(); });
         const double m3uSave = medianMs(setup, filled, [&] { click(setup.cmdSavePL, m3u); });
         const double m3uLoad = medianMs(setup, cleared, [&] { click(setup.cmdOpenPL, m3u); });
-        const bool m3uLoaded = setup.count() == n;
+        const bool m3uLoaded = playlist.count() == n;
         const double setupSave = medianMs(setup, filled, [&] { click(setup.cmdSaveSet, vdl); });
         const double setupLoad = medianMs(setup, cleared, [&] { click(setup.cmdLoadSet, vdl); });
-        const bool setupLoaded = setup.count() == n;
+        const bool setupLoaded = playlist.count() == n;
         if (!m3uLoaded || !setupLoaded || s.messages.count > 0) {
             std::fprintf(stderr, "playlist: a step failed for %d entries\n", n);
             return 1;

@@ -102,19 +102,16 @@ int next(const QStringList& files, int changes, const QString& sink)
     VandrelApp app(sink);
     app.start();
     runEvents(1000);
-    frmSetup* setup = app.setupWindow();
-    if (!setup)
-        return 1;
     QList<PlaylistEntry> entries;
     for (int n = 0; n <= changes; ++n)
         entries.append({u"Track %1"_s.arg(n), files.at(n % files.size())});
-    setup->replaceEntries(entries);
+    app.playlist().replaceEntries(entries);
     app.play();
     runEvents(150);
     return measure(changes, [&](int n) {
         app.next();
         runEvents(150);
-        return app.window().i == n;
+        return app.state().i() == n;
     });
 }
 

@@ -75,24 +75,25 @@ Round round(VandrelApp& app, const QString& first, const QString& second, const 
     const QString gstPid = QString::number(gst.processId());
     const QString self = QString::number(getpid());
 
-    frmSetup* setup = app.setupWindow();
-    setup->replaceEntries({{u"A - First"_s, first}, {u"B - Second"_s, second}});
-    setup->setCrossfadeOn(true);
-    setup->txtCross->setText(u"25"_s);
-    setup->txt1->setText(u"Und jetzt kommt, nach einer kleinen Pause und mit den besten Grüßen "
-                         "an alle, die heute Abend zuhören, ganz besonders an die Nachtschicht "
-                         "im Krankenhaus und an alle Fernfahrer auf der Autobahn,"_s);
-    setup->txt2->setText(u"mit dem super Titel, den sich so viele von euch gewünscht haben, "
-                         "und der jetzt endlich läuft, nämlich"_s);
-    app.window().i = -1;
+    ShowSettings& settings = app.settings();
+    app.playlist().replaceEntries({{u"A - First"_s, first}, {u"B - Second"_s, second}});
+    settings.setCrossfade(true);
+    settings.setValueText(ValueField::Cross, u"25"_s);
+    settings.setValueText(ValueField::Text1,
+                          u"Und jetzt kommt, nach einer kleinen Pause und mit den besten Grüßen "
+                          "an alle, die heute Abend zuhören, ganz besonders an die Nachtschicht "
+                          "im Krankenhaus und an alle Fernfahrer auf der Autobahn,"_s);
+    settings.setValueText(ValueField::Text2,
+                          u"mit dem super Titel, den sich so viele von euch gewünscht haben, "
+                          "und der jetzt endlich läuft, nämlich"_s);
     app.play();
-    if (waitUntil([&] { return app.window().i == 1; }, 90000)) {
+    if (waitUntil([&] { return app.state().i() == 1; }, 90000)) {
         idle(200);
         const double v0 = cpuSeconds(self);
         const double g0 = cpuSeconds(gstPid);
         QElapsedTimer wall;
         wall.start();
-        waitUntil([&] { return app.window().spk.Status() == 0; }, 24000);
+        waitUntil([&] { return app.speech().Status() == 0; }, 24000);
         const double seconds = wall.elapsed() / 1000.0;
         r.vandrel = {seconds, cpuSeconds(self) - v0};
         r.gst = {seconds, cpuSeconds(gstPid) - g0};

@@ -3,11 +3,11 @@
 #include "app/UnusedElements.h"
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
+#include "platform/SpeechEngine.h"
 #include "player/Announcement.h"
 #include "player/RunningOrder.h"
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
-#include "platform/SpeechEngine.h"
 #include "playlist/EntryLocation.h"
 #include "playlist/PlaylistRules.h"
 

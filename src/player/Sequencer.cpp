@@ -10,10 +10,10 @@
 #include "player/PauseGroup.h"
 #include "player/ShowState.h"
 #include "player/ShowTiming.h"
+#include "playlist/EntryFolder.h"
 #include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
-#include "playlist/EntryFolder.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsNumbers.h"
 
@@ -45,8 +45,8 @@ struct Sequencer::LiveCount
     int& count;
 };
 
-Sequencer::Sequencer(ShowState& state, IMediaPlayer& mp1, ISpeechCharacter& spk,
-                     IDisplay& display, IClock& clock)
+Sequencer::Sequencer(ShowState& state, IMediaPlayer& mp1, ISpeechCharacter& spk, IDisplay& display,
+                     IClock& clock)
     : m_state(state), m_mp1(mp1), m_spk(spk), m_display(display), m_clock(clock), m_fadeOut(clock)
 {}
 

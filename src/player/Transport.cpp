@@ -4,8 +4,8 @@
 #include "platform/ISpeechCharacter.h"
 #include "player/IDisplay.h"
 #include "player/PauseGroup.h"
-#include "player/ShowState.h"
 #include "player/Sequencer.h"
+#include "player/ShowState.h"
 #include "playlist/IPlaylist.h"
 
 Transport::Transport(ShowState& state, Sequencer& sequencer, IMediaPlayer& mp1, IMediaPlayer& mp2,

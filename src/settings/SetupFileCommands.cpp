@@ -4,9 +4,9 @@
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
 #include "platform/VoiceList.h"
-#include "playlist/PlaylistRules.h"
 #include "playlist/EntryFolder.h"
 #include "playlist/IPlaylistFileTarget.h"
+#include "playlist/PlaylistRules.h"
 #include "settings/ISetupFileTarget.h"
 #include "settings/SetupFormat.h"
 

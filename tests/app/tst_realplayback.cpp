@@ -7,9 +7,9 @@
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
+#include "player/Sequencer.h"
 #include "player/ShowState.h"
 #include "playlist/EntryFolder.h"
-#include "player/Sequencer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

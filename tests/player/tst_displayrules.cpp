@@ -1,7 +1,7 @@
 #include "player/DisplayDrag.h"
-#include "player/ShowState.h"
 #include "player/DisplayLine.h"
 #include "player/FadeUp.h"
+#include "player/ShowState.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 #include "FakeSpeechCharacter.h"
 #include "SequencerFakes.h"
 
-#include "player/ShowState.h"
-#include "playlist/EntryFolder.h"
 #include "player/Sequencer.h"
+#include "player/ShowState.h"
 #include "player/Transport.h"
+#include "playlist/EntryFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>

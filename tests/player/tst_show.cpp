@@ -7,11 +7,11 @@
 #include "platform/ISpeechCharacter.h"
 #include "player/JingleCycle.h"
 #include "player/PlayerSlot.h"
-#include "player/ShowState.h"
-#include "playlist/EntryFolder.h"
 #include "player/Sequencer.h"
+#include "player/ShowState.h"
 #include "player/ShowTiming.h"
 #include "player/Transport.h"
+#include "playlist/EntryFolder.h"
 
 #include <QDir>
 #include <QTest>

@@ -97,10 +97,11 @@ struct Fixture
     explicit Fixture(const QString& startPfad = {})
     {
         pfad = startPfad.isNull() ? tree.root : startPfad;
-        browser = std::make_unique<frmBrowse>(pfad, QDir::rootPath(), [this](const QList<PlaylistEntry>& e) {
-            appended.append(e);
-            return static_cast<int>(e.size());
-        });
+        browser = std::make_unique<frmBrowse>(pfad, QDir::rootPath(),
+                                              [this](const QList<PlaylistEntry>& e) {
+                                                  appended.append(e);
+                                                  return static_cast<int>(e.size());
+                                              });
         browser->setVolumes({{tree.root, u"root"_s}, {tree.other, u"other"_s}});
         browser->setVolumeCheck([this](const QString& r) { return !notReady.contains(r); });
         browser->setDeviceErrorPrompt([this] {
@@ -389,7 +390,8 @@ void TestFrmBrowse::okDropsTrailingSeparator()
 {
     Tree tree;
     QString pfad = tree.sub + u'/';
-    frmBrowse b(pfad, QDir::rootPath(), [](const QList<PlaylistEntry>& e) { return static_cast<int>(e.size()); });
+    frmBrowse b(pfad, QDir::rootPath(),
+                [](const QList<PlaylistEntry>& e) { return static_cast<int>(e.size()); });
     QCOMPARE(b.folder(), tree.sub);
     b.cmdOk->click();
     QCOMPARE(pfad, tree.sub);

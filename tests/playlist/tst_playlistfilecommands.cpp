@@ -27,8 +27,14 @@ class TestPlaylistFileCommands : public QObject
 
     QString file(const QString& name) const { return m_dir->filePath(name); }
     QString folder() const { return QDir::toNativeSeparators(m_dir->path()) + QDir::separator(); }
-    bool save() { return PlaylistFileCommands(m_target, m_target, m_dialogs, m_messages).savePlaylist(); }
-    bool load() { return PlaylistFileCommands(m_target, m_target, m_dialogs, m_messages).loadPlaylist(); }
+    bool save()
+    {
+        return PlaylistFileCommands(m_target, m_target, m_dialogs, m_messages).savePlaylist();
+    }
+    bool load()
+    {
+        return PlaylistFileCommands(m_target, m_target, m_dialogs, m_messages).loadPlaylist();
+    }
 
     // A failed command shows one message naming the file and changes nothing.
     void verifyFailedUnchanged(const QString& fileName)

@@ -811,7 +811,8 @@ void TestFrmSetup::addAppendsFromBrowser()
     });
     f.setup.cmdAdd->click();
     QVERIFY(browserSeen);
-    QCOMPARE(lists(f.setup, f.playlist), u"A - one|%1/A - one.MP3;b - two|%1/b - two.mp3"_s.arg(dir.path()));
+    QCOMPARE(lists(f.setup, f.playlist),
+             u"A - one|%1/A - one.MP3;b - two|%1/b - two.mp3"_s.arg(dir.path()));
     QCOMPARE(f.settings.browseFolder(), dir.path());
 }
 

@@ -22,8 +22,8 @@
 #include "settings/frmSetup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
