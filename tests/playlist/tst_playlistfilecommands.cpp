@@ -298,6 +298,26 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"more than 32767"_s), qPrintable(text));
     }
 
+    void loadShowsTwelveNotesAndCountsTheRest()
+    {
+        QVERIFY(writeBytes(file(u"inner.m3u"_s), "/m/inner.mp3\r\n"));
+        QByteArray bytes;
+        for (int k = 0; k < 15; ++k)
+            bytes += "inner.m3u\r\n";
+        m_dialogs.answer = file(u"outer.m3u"_s);
+        QVERIFY(writeBytes(m_dialogs.answer, bytes));
+        QVERIFY(load());
+        QCOMPARE(m_target.list.size(), 1);
+        const QString note = u"\"%1\" is named more than once: its entries were added the first "
+                             "time only."_s.arg(QDir::toNativeSeparators(file(u"inner.m3u"_s)));
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown.first().title, u"Load Playlist"_s);
+        QCOMPARE(m_messages.shown.first().text,
+                 u"The playlist\n\n\"%1\"\n\nwas loaded, but:\n\n"_s.arg(
+                     QDir::toNativeSeparators(m_dialogs.answer)) +
+                     QStringList(12, note).join(u'\n') + u"\n... and 2 more."_s);
+    }
+
     void folderOfAFile_data()
     {
         QTest::addColumn<QString>("fileName");
