@@ -222,13 +222,8 @@ void frmMain::startup()
 {
     RefTime = 0.2;
     // Only a key for the speech character; it names no file here.
-    ag = u"C:\\Windows\\msagent\\chars\\merlin.acs"_s;
+    ag = speechCharacterId;
     spk.Load(ag);
-    spk.setHeight(0);
-    spk.setWidth(0);
-    spk.setLeft(-1000);
-    spk.setTop(-1000);
-    spk.Show();
     spk.StopAll();
     i = -1;
     buildWindowMenu();

@@ -227,10 +227,8 @@ private Q_SLOTS:
         w->i = 4;
         w->RefTime = 1;
         w->startup();
-        QCOMPARE(spk.log, (QStringList{u"Load C:\\Windows\\msagent\\chars\\merlin.acs"_s,
-                                       u"Height 0"_s, u"Width 0"_s, u"Left -1000"_s, u"Top -1000"_s,
-                                       u"Show"_s, u"StopAll"_s}));
-        QCOMPARE(w->ag, u"C:\\Windows\\msagent\\chars\\merlin.acs"_s);
+        QCOMPARE(spk.log, (QStringList{u"Load "_s + speechCharacterId, u"StopAll"_s}));
+        QCOMPARE(w->ag, speechCharacterId);
         QCOMPARE(w->i, -1);
         QCOMPARE(w->RefTime, 0.2);
         QVERIFY(w->isVisible());
@@ -249,7 +247,7 @@ private Q_SLOTS:
         spk.loadable = false;
         w->startup();
         QVERIFY(w->isVisible());
-        QCOMPARE(spk.log.size(), 7);
+        QCOMPARE(spk.log, (QStringList{u"Load "_s + speechCharacterId, u"StopAll"_s}));
     }
 
     void startupCaption()
