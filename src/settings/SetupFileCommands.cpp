@@ -1,5 +1,6 @@
 #include "settings/SetupFileCommands.h"
 
+#include "ProgramInfo.h"
 #include "platform/IFileDialogs.h"
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
@@ -72,7 +73,8 @@ QString SetupFileCommands::incompatibleTitle()
 QString SetupFileCommands::incompatibleText()
 {
     return u"The selected file has been created with a newer version of Vandrel and is not "
-           "compatible. Please download the newest version from https://vandrel.example.org."_s;
+           "compatible. Please download the newest version from "_s +
+           ProgramInfo::webAddress + u'.';
 }
 
 bool SetupFileCommands::saveSetup()

@@ -1,5 +1,6 @@
 #include "settings/SetupFormat.h"
 
+#include "ProgramInfo.h"
 #include "platform/TextCodec.h"
 #include "platform/VoiceList.h"
 #include "playlist/PlaylistRules.h"
@@ -112,7 +113,7 @@ ReadResult read(const QByteArray& bytes)
         const int major = digitAt9(lines, 2);
         if (major < 0)
             return failure(ReadError::BadFormat, u"Its third line holds no program version."_s);
-        if (major > programMajorVersion)
+        if (major > ProgramInfo::majorVersion)
             return failure(ReadError::Newer);
         ++k;
     }
@@ -174,7 +175,7 @@ WriteResult write(const Values& values)
     QStringList lines;
     lines.reserve(values.paths.size() + 19);
     lines << u"[Vandrel Set File]"_s << u"VDLVers=%1"_s.arg(formatVersion)
-          << u"Version="_s + programVersion << QString() << u"[Playlist]"_s
+          << u"Version="_s + ProgramInfo::version << QString() << u"[Playlist]"_s
           << u"NumTracks="_s + QString::number(values.paths.size());
     lines += values.paths;
     lines << QString() << u"[Jingles]"_s << QString() << u"[Settings]"_s;

@@ -1,5 +1,6 @@
 #include "settings/frmSetup.h"
 
+#include "ProgramInfo.h"
 #include "platform/SpeechEngine.h"
 #include "platform/Twips.h"
 #include "playlist/PlaylistFileCommands.h"
@@ -349,7 +350,7 @@ void frmSetup::editPronunciations()
 
 QString frmSetup::webAddress()
 {
-    return u"https://vandrel.example.org"_s;
+    return ProgramInfo::webAddress;
 }
 
 void frmSetup::FullSet()
