@@ -516,11 +516,8 @@ int frmSetup::appendEntries(const QList<PlaylistEntry>& entries)
                 markItem(lstPL->item(first + static_cast<int>(k)), true);
     }
     if (taken < entries.size()) {
-        m_messages->warning(
-            u"Playlist full"_s,
-            u"The playlist holds at most 32,767 entries. %1 of the %2 files could not be added."_s
-                .arg(entries.size() - taken)
-                .arg(entries.size()));
+        m_messages->warning(u"Playlist full"_s,
+                            playlistFullText(entries.size() - taken, entries.size()));
     }
     return static_cast<int>(taken);
 }
