@@ -5,6 +5,7 @@
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
 #include "platform/VoiceList.h"
+#include "playlist/FileCommandReport.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISetupFileTarget.h"
 #include "settings/SetupFormat.h"
@@ -83,6 +84,7 @@ bool SetupFileCommands::saveSetup()
     if (fileName.isEmpty())
         return false;
 
+    const FileCommandReport report(m_messages, tr("Save Setup"), fileName);
     SetupFormat::Values values;
     const QList<PlaylistEntry> entries = m_target.entries();
     values.paths.reserve(entries.size());
@@ -103,26 +105,23 @@ bool SetupFileCommands::saveSetup()
     values.jingles = m_target.jingleList();
 
     if (const QString unwritable = firstUnwritable(values); !unwritable.isEmpty()) {
-        m_messages.warning(tr("Save Setup"),
-                           tr("The setup was not saved: %1 holds a line break, which a setup "
-                              "file cannot hold.")
-                               .arg(unwritable));
+        report.warning(tr("The setup was not saved: %1 holds a line break, which a setup file "
+                          "cannot hold.")
+                           .arg(unwritable));
         return false;
     }
     const SetupFormat::WriteResult written = SetupFormat::write(values);
     if (!written.badField.isEmpty()) {
-        m_messages.warning(tr("Save Setup"),
-                           tr("The setup was not saved: the value of \"%1\" must be a number "
-                              "from -2147483648 to 2147483647.")
-                               .arg(written.badField));
+        report.warning(tr("The setup was not saved: the value of \"%1\" must be a number from "
+                          "-2147483648 to 2147483647.")
+                           .arg(written.badField));
         return false;
     }
     const QString error = TextFile::write(fileName, written.bytes);
     if (!error.isEmpty()) {
-        m_messages.warning(tr("Save Setup"),
-                           tr("The setup could not be saved to\n\n\"%1\"\n\n%2\n\n"
-                              "An existing file of that name is left as it was.")
-                               .arg(QDir::toNativeSeparators(fileName), error));
+        report.warning(tr("The setup could not be saved to\n\n\"%1\"\n\n%2\n\n"
+                          "An existing file of that name is left as it was.")
+                           .arg(report.shownName(), error));
         return false;
     }
     return true;
@@ -133,13 +132,12 @@ bool SetupFileCommands::loadSetup()
     const QString fileName = m_dialogs.getOpenFileName(loadRequest());
     if (fileName.isEmpty())
         return false;
-    const QString shownName = QDir::toNativeSeparators(fileName);
+    const FileCommandReport report(m_messages, tr("Load Setup"), fileName);
     const TextFile::ReadResult file = TextFile::read(fileName);
     if (!file.ok) {
-        m_messages.warning(tr("Load Setup"),
-                           tr("The setup file\n\n\"%1\"\n\ncould not be read: %2\n\n"
-                              "Nothing was changed.")
-                               .arg(shownName, file.error));
+        report.warning(tr("The setup file\n\n\"%1\"\n\ncould not be read: %2\n\n"
+                          "Nothing was changed.")
+                           .arg(report.shownName(), file.error));
         return false;
     }
 
@@ -148,15 +146,13 @@ bool SetupFileCommands::loadSetup()
     case SetupFormat::ReadError::None:
         break;
     case SetupFormat::ReadError::Empty:
-        m_messages.warning(
-            tr("Load Setup"),
-            tr("The setup file\n\n\"%1\"\n\nis empty. Nothing was changed.").arg(shownName));
+        report.warning(tr("The setup file\n\n\"%1\"\n\nis empty. Nothing was changed.")
+                           .arg(report.shownName()));
         return false;
     case SetupFormat::ReadError::BadFormat:
-        m_messages.warning(tr("Load Setup"),
-                           tr("The setup file\n\n\"%1\"\n\ncannot be loaded. %2\n\n"
-                              "Nothing was changed.")
-                               .arg(shownName, read.reason));
+        report.warning(tr("The setup file\n\n\"%1\"\n\ncannot be loaded. %2\n\n"
+                          "Nothing was changed.")
+                           .arg(report.shownName(), read.reason));
         return false;
     case SetupFormat::ReadError::Newer:
         m_messages.warning(incompatibleTitle(), incompatibleText());
@@ -186,10 +182,9 @@ bool SetupFileCommands::loadSetup()
     setIfGiven(m_target, ValueField::Text2, d.text2);
     const QString voice = d.voice.value_or(VoiceList::defaultLanguage);
     if (!m_target.setVoice(voice)) {
-        m_messages.warning(tr("Load Setup"),
-                           tr("The setup file\n\n\"%1\"\n\nnames the voice \"%2\", which is not "
-                              "installed. The voice stays as it was; everything else was loaded.")
-                               .arg(shownName, voice));
+        report.warning(tr("The setup file\n\n\"%1\"\n\nnames the voice \"%2\", which is not "
+                          "installed. The voice stays as it was; everything else was loaded.")
+                           .arg(report.shownName(), voice));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "FileCommandFakes.h"
 
 #include "platform/TextFile.h"
+#include "playlist/FileCommandReport.h"
 #include "playlist/PlaylistFileCommands.h"
 #include "playlist/PlaylistRules.h"
 
@@ -316,6 +317,29 @@ private Q_SLOTS:
                  u"The playlist\n\n\"%1\"\n\nwas loaded, but:\n\n"_s.arg(
                      QDir::toNativeSeparators(m_dialogs.answer)) +
                      QStringList(12, note).join(u'\n') + u"\n... and 2 more."_s);
+    }
+
+    void listingShowsTwelveLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("expected");
+        const auto notes = [](int n) {
+            QStringList out;
+            for (int k = 1; k <= n; ++k)
+                out << u"note %1"_s.arg(k);
+            return out;
+        };
+        const QString twelve = notes(12).join(u'\n');
+        QTest::newRow("one") << notes(1) << u"note 1"_s;
+        QTest::newRow("twelve") << notes(12) << twelve;
+        QTest::newRow("thirteen") << notes(13) << twelve + u"\n... and 1 more."_s;
+        QTest::newRow("forty") << notes(40) << twelve + u"\n... and 28 more."_s;
+    }
+    void listingShowsTwelveLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, expected);
+        QCOMPARE(FileCommandReport::listing(lines), expected);
     }
 
     void folderOfAFile_data()
