@@ -1,3 +1,4 @@
+#include "ProgramInfo.h"
 #include "app/CommandLine.h"
 #include "app/VandrelApp.h"
 #include "desktop/InstanceService.h"
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(u"Vandrel"_s);
-    QCoreApplication::setApplicationVersion(u"1.1.0"_s);
+    QCoreApplication::setApplicationVersion(ProgramInfo::version);
     QStringList arguments;
     for (int k = 0; k < argc; ++k)
         arguments << QString::fromLocal8Bit(argv[k]);

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The identifier the player loads its character by (`ag`).
+inline constexpr QLatin1StringView speechCharacterId("C:\\Windows\\msagent\\chars\\merlin.acs");
+
 // What the program needs of the speech character: it is never seen, only heard.
 class ISpeechCharacter
 {
@@ -10,11 +13,6 @@ public:
 
     // Loads the character named by id; false when none can be loaded (later calls are no-ops).
     virtual bool Load(const QString& id) = 0;
-    virtual void setHeight(int v) = 0;
-    virtual void setWidth(int v) = 0;
-    virtual void setLeft(int v) = 0;
-    virtual void setTop(int v) = 0;
-    virtual void Show() = 0;
     // The language of the voice for the phrases from the next Speak on (VoiceList); text in
     // other scripts goes to the voices that read them.
     virtual void setVoice(const QString& language) = 0;

@@ -26,11 +26,6 @@ public:
     ~SpeechCharacter() override;
 
     bool Load(const QString& id) override;
-    void setHeight(int v) override { m_height = v; }
-    void setWidth(int v) override { m_width = v; }
-    void setLeft(int v) override { m_left = v; }
-    void setTop(int v) override { m_top = v; }
-    void Show() override { m_shown = true; }
     void setVoice(const QString& language) override { m_voice = language; }
     bool Speak(const QString& text) override;
     void StopAll() override;
@@ -41,11 +36,6 @@ public:
 
     QString id() const { return m_id; }
     QString voice() const { return m_voice; }
-    int height() const { return m_height; }
-    int width() const { return m_width; }
-    int left() const { return m_left; }
-    int top() const { return m_top; }
-    bool isShown() const { return m_shown; }
 
 private:
     bool startSession(const QString& text);
@@ -66,10 +56,5 @@ private:
     QTimer m_watch;
     QElapsedTimer m_progressAt;
     double m_made = 0;
-    int m_height = 0;
-    int m_width = 0;
-    int m_left = 0;
-    int m_top = 0;
-    bool m_shown = false;
     double m_outputVolume = 1.0;
 };

@@ -109,10 +109,5 @@ Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlay
 void prepareCharacter(ISpeechCharacter& spk, const ShowState& state)
 {
     spk.Load(state.ag());
-    spk.setHeight(0);
-    spk.setWidth(0);
-    spk.setLeft(-1000);
-    spk.setTop(-1000);
-    spk.Show();
     spk.StopAll();
 }

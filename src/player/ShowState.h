@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ISpeechCharacter.h"
+
 #include <QString>
 #include <Qt>
 
@@ -64,7 +66,7 @@ public:
     void releaseDisplay();
 
 private:
-    QString m_ag{u"C:\\Windows\\msagent\\chars\\merlin.acs"_qs};
+    QString m_ag{speechCharacterId};
     QString m_TextToShow;
     std::int16_t m_i = -1;
     int m_c = 0;

@@ -1,5 +1,6 @@
 #include "player/frmMain.h"
 
+#include "ProgramInfo.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
@@ -117,7 +118,7 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     imgVFD->setScaledContents(true);
     imgVFD->setPixmap(displayPanel());
 
-    lblFile = new QLabel(u"Vandrel 1.1.0"_s, this);
+    lblFile = new QLabel(u"Vandrel "_s + ProgramInfo::version, this);
     lblFile->setGeometry(twipsRect(2190, 135, 2835, 255));
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setAlignment(Qt::AlignCenter);
@@ -222,9 +223,10 @@ void frmMain::startup()
 
 void frmMain::aboutbox()
 {
-    QMessageBox box(QMessageBox::Information, u"About Vandrel 1.1.0"_s,
+    QMessageBox box(QMessageBox::Information, u"About Vandrel "_s + ProgramInfo::version,
                     u"Vandrel is made by the Vandrel developers.\n\n"
-                    "Please download the latest version from https://vandrel.example.org"_s,
+                    "Please download the latest version from "_s +
+                        ProgramInfo::webAddress,
                     QMessageBox::Ok, this);
     box.exec();
 }

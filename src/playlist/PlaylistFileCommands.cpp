@@ -4,6 +4,7 @@
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
 #include "playlist/IBrowseFolder.h"
+#include "playlist/FileCommandReport.h"
 #include "playlist/IPlaylistFileTarget.h"
 #include "playlist/M3uFormat.h"
 #include "playlist/PlaylistLoader.h"
@@ -63,22 +64,21 @@ bool PlaylistFileCommands::savePlaylist()
     const QString fileName = m_dialogs.getSaveFileName(saveRequest());
     if (fileName.isEmpty())
         return false;
+    const FileCommandReport report(m_messages, tr("Save Playlist"), fileName);
     const QList<PlaylistEntry> entries = m_target.entries();
     if (const qsizetype bad = firstUnwritable(entries); bad >= 0) {
-        m_messages.warning(tr("Save Playlist"),
-                           tr("The playlist was not saved: entry %1, \"%2\", holds a line break, "
-                              "which a playlist file cannot hold.\n\nRemove that entry and "
-                              "save again.")
-                               .arg(bad + 1)
-                               .arg(shownText(entries[bad].path)));
+        report.warning(tr("The playlist was not saved: entry %1, \"%2\", holds a line break, "
+                          "which a playlist file cannot hold.\n\nRemove that entry and save "
+                          "again.")
+                           .arg(bad + 1)
+                           .arg(shownText(entries[bad].path)));
         return false;
     }
     const QString error = TextFile::write(fileName, M3uFormat::write(entries));
     if (!error.isEmpty()) {
-        m_messages.warning(tr("Save Playlist"),
-                           tr("The playlist could not be saved to\n\n\"%1\"\n\n%2\n\n"
-                              "An existing file of that name is left as it was.")
-                               .arg(QDir::toNativeSeparators(fileName), error));
+        report.warning(tr("The playlist could not be saved to\n\n\"%1\"\n\n%2\n\n"
+                          "An existing file of that name is left as it was.")
+                           .arg(report.shownName(), error));
         return false;
     }
     m_folder.setBrowseFolder(folderOf(fileName));
@@ -90,13 +90,12 @@ bool PlaylistFileCommands::loadPlaylist()
     const QString fileName = m_dialogs.getOpenFileName(loadRequest());
     if (fileName.isEmpty())
         return false;
-    const QString shownName = QDir::toNativeSeparators(fileName);
+    const FileCommandReport report(m_messages, tr("Load Playlist"), fileName);
     const PlaylistLoader::Result read = PlaylistLoader::load(fileName);
     if (!read.ok) {
-        m_messages.warning(tr("Load Playlist"),
-                           tr("The playlist\n\n\"%1\"\n\ncould not be read: %2\n\n"
-                              "The playlist was not changed.")
-                               .arg(shownName, read.error));
+        report.warning(tr("The playlist\n\n\"%1\"\n\ncould not be read: %2\n\n"
+                          "The playlist was not changed.")
+                           .arg(report.shownName(), read.error));
         return false;
     }
     m_target.replaceEntries(read.entries);
@@ -109,12 +108,8 @@ bool PlaylistFileCommands::loadPlaylist()
     }
     notes.append(read.notes);
     if (!notes.isEmpty()) {
-        constexpr qsizetype shownNotes = 12;
-        QString text = tr("The playlist\n\n\"%1\"\n\nwas loaded, but:").arg(shownName) + u"\n\n"_s +
-                       notes.mid(0, shownNotes).join(u"\n"_s);
-        if (notes.size() > shownNotes)
-            text += u"\n"_s + tr("... and %1 more.").arg(notes.size() - shownNotes);
-        m_messages.warning(tr("Load Playlist"), text);
+        report.warning(tr("The playlist\n\n\"%1\"\n\nwas loaded, but:").arg(report.shownName()) +
+                       u"\n\n"_s + FileCommandReport::listing(notes));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "playlist/PlaylistRules.h"
 
+#include <QLocale>
 #include <QUrl>
 
 #include <optional>
@@ -51,6 +52,16 @@ std::optional<QString> urlName(const QString& text)
 }
 
 } // namespace
+
+QString playlistFullText(qsizetype refused, qsizetype offered)
+{
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    return u"The playlist holds at most %1 entries. %2 of the %3 files could not be added."_s
+        .arg(grouped.toString(maxEntries))
+        .arg(refused)
+        .arg(offered);
+}
 
 QString friendly(const QString& filename)
 {

@@ -9,6 +9,9 @@
 // Positions and counts of the playlist are signed 16-bit numbers.
 inline constexpr int maxEntries = 32767;
 
+// Why `refused` of `offered` files were not added: the playlist already held maxEntries.
+QString playlistFullText(qsizetype refused, qsizetype offered);
+
 // The folder separator that friendly splits at: the platform's own.
 #ifdef Q_OS_WIN
 inline constexpr char16_t folderSeparator = u'\\';

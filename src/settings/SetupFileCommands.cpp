@@ -1,11 +1,13 @@
 #include "settings/SetupFileCommands.h"
 
+#include "ProgramInfo.h"
 #include "platform/IFileDialogs.h"
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
 #include "platform/VoiceList.h"
 #include "playlist/EntryFolder.h"
 #include "playlist/IPlaylistFileTarget.h"
+#include "playlist/FileCommandReport.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISetupFileTarget.h"
 #include "settings/SetupFormat.h"
@@ -76,7 +78,8 @@ QString SetupFileCommands::incompatibleTitle()
 QString SetupFileCommands::incompatibleText()
 {
     return u"The selected file has been created with a newer version of Vandrel and is not "
-           "compatible. Please download the newest version from https://vandrel.example.org."_s;
+           "compatible. Please download the newest version from "_s +
+           ProgramInfo::webAddress + u'.';
 }
 
 bool SetupFileCommands::saveSetup()
@@ -85,6 +88,7 @@ bool SetupFileCommands::saveSetup()
     if (fileName.isEmpty())
         return false;
 
+    const FileCommandReport report(m_messages, tr("Save Setup"), fileName);
     SetupFormat::Values values;
     const QList<PlaylistEntry> entries = m_playlist.entries();
     values.paths.reserve(entries.size());
@@ -105,26 +109,23 @@ bool SetupFileCommands::saveSetup()
     values.jingles = m_target.jinglePaths();
 
     if (const QString unwritable = firstUnwritable(values); !unwritable.isEmpty()) {
-        m_messages.warning(tr("Save Setup"),
-                           tr("The setup was not saved: %1 holds a line break, which a setup "
-                              "file cannot hold.")
-                               .arg(unwritable));
+        report.warning(tr("The setup was not saved: %1 holds a line break, which a setup file "
+                          "cannot hold.")
+                           .arg(unwritable));
         return false;
     }
     const SetupFormat::WriteResult written = SetupFormat::write(values);
     if (!written.badField.isEmpty()) {
-        m_messages.warning(tr("Save Setup"),
-                           tr("The setup was not saved: the value of \"%1\" must be a number "
-                              "from -2147483648 to 2147483647.")
-                               .arg(written.badField));
+        report.warning(tr("The setup was not saved: the value of \"%1\" must be a number from "
+                          "-2147483648 to 2147483647.")
+                           .arg(written.badField));
         return false;
     }
     const QString error = TextFile::write(fileName, written.bytes);
     if (!error.isEmpty()) {
-        m_messages.warning(tr("Save Setup"),
-                           tr("The setup could not be saved to\n\n\"%1\"\n\n%2\n\n"
-                              "An existing file of that name is left as it was.")
-                               .arg(QDir::toNativeSeparators(fileName), error));
+        report.warning(tr("The setup could not be saved to\n\n\"%1\"\n\n%2\n\n"
+                          "An existing file of that name is left as it was.")
+                           .arg(report.shownName(), error));
         return false;
     }
     return true;
@@ -135,13 +136,12 @@ bool SetupFileCommands::loadSetup()
     const QString fileName = m_dialogs.getOpenFileName(loadRequest());
     if (fileName.isEmpty())
         return false;
-    const QString shownName = QDir::toNativeSeparators(fileName);
+    const FileCommandReport report(m_messages, tr("Load Setup"), fileName);
     const TextFile::ReadResult file = TextFile::read(fileName);
     if (!file.ok) {
-        m_messages.warning(tr("Load Setup"),
-                           tr("The setup file\n\n\"%1\"\n\ncould not be read: %2\n\n"
-                              "Nothing was changed.")
-                               .arg(shownName, file.error));
+        report.warning(tr("The setup file\n\n\"%1\"\n\ncould not be read: %2\n\n"
+                          "Nothing was changed.")
+                           .arg(report.shownName(), file.error));
         return false;
     }
 
@@ -150,15 +150,13 @@ bool SetupFileCommands::loadSetup()
     case SetupFormat::ReadError::None:
         break;
     case SetupFormat::ReadError::Empty:
-        m_messages.warning(
-            tr("Load Setup"),
-            tr("The setup file\n\n\"%1\"\n\nis empty. Nothing was changed.").arg(shownName));
+        report.warning(tr("The setup file\n\n\"%1\"\n\nis empty. Nothing was changed.")
+                           .arg(report.shownName()));
         return false;
     case SetupFormat::ReadError::BadFormat:
-        m_messages.warning(tr("Load Setup"),
-                           tr("The setup file\n\n\"%1\"\n\ncannot be loaded. %2\n\n"
-                              "Nothing was changed.")
-                               .arg(shownName, read.reason));
+        report.warning(tr("The setup file\n\n\"%1\"\n\ncannot be loaded. %2\n\n"
+                          "Nothing was changed.")
+                           .arg(report.shownName(), read.reason));
         return false;
     case SetupFormat::ReadError::Newer:
         m_messages.warning(incompatibleTitle(), incompatibleText());
@@ -188,10 +186,9 @@ bool SetupFileCommands::loadSetup()
     setIfGiven(m_target, ValueField::Text2, d.text2);
     const QString voice = d.voice.value_or(VoiceList::defaultLanguage);
     if (!m_target.setVoice(voice)) {
-        m_messages.warning(tr("Load Setup"),
-                           tr("The setup file\n\n\"%1\"\n\nnames the voice \"%2\", which is not "
-                              "installed. The voice stays as it was; everything else was loaded.")
-                               .arg(shownName, voice));
+        report.warning(tr("The setup file\n\n\"%1\"\n\nnames the voice \"%2\", which is not "
+                          "installed. The voice stays as it was; everything else was loaded.")
+                           .arg(report.shownName(), voice));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "settings/SetupFormat.h"
 
+#include "ProgramInfo.h"
 #include "platform/TextCodec.h"
 #include "platform/VoiceList.h"
 #include "playlist/PlaylistRules.h"
@@ -11,27 +12,48 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The 9th character of a line as a digit, or -1.
-int digitAt9(const QStringList& lines, qsizetype k)
+// The keys the lines are written with. The format's own lines are read by position: their
+// values start where the key ends, whatever the line holds before. Extension lines are
+// found by their key.
+namespace Key {
+constexpr QLatin1StringView format("VDLVers=");
+constexpr QLatin1StringView version("Version=");
+constexpr QLatin1StringView numTracks("NumTracks=");
+constexpr QLatin1StringView cross("CrossFadeTime=");
+constexpr QLatin1StringView jingle("StartNextTime=");
+constexpr QLatin1StringView fadeUp("FadeUpTime=");
+constexpr QLatin1StringView gain("GainReduction=");
+constexpr QLatin1StringView browsePath("CurrentBrowsePath=");
+constexpr QLatin1StringView text1("TextHereComes=");
+constexpr QLatin1StringView text2("TextWithTheGreatSong=");
+constexpr QLatin1StringView voice("Voice=");
+constexpr QLatin1StringView crossfade("Crossfade=");
+constexpr QLatin1StringView jingleCount("JingleCount=");
+constexpr QLatin1StringView noAnnounce("NoAnnounce=");
+} // namespace Key
+
+// The character of line k just after the length of `key`, as a digit, or -1.
+int digitAfter(const QStringList& lines, qsizetype k, QLatin1StringView key)
 {
-    if (k >= lines.size() || lines.at(k).size() < 9)
+    if (k >= lines.size() || lines.at(k).size() <= key.size())
         return -1;
-    const QChar c = lines.at(k).at(8);
+    const QChar c = lines.at(k).at(key.size());
     return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
 }
 
-// The rest of line k from character `from` (counted from 1). A line that ends just before that
-// character gives empty text; a shorter line, or none, gives nothing.
-std::optional<QString> valueFrom(const QStringList& lines, qsizetype k, qsizetype from)
+// The rest of line k after the length of `key`. A line just as long gives empty text; a
+// shorter line, or none, gives nothing.
+std::optional<QString> valueAfter(const QStringList& lines, qsizetype k, QLatin1StringView key)
 {
-    if (k >= lines.size() || lines.at(k).size() < from - 1)
+    if (k >= lines.size() || lines.at(k).size() < key.size())
         return std::nullopt;
-    return lines.at(k).sliced(from - 1);
+    return lines.at(k).sliced(key.size());
 }
 
-std::optional<QString> wholeNumberFrom(const QStringList& lines, qsizetype k, qsizetype from)
+std::optional<QString> wholeNumberAfter(const QStringList& lines, qsizetype k,
+                                        QLatin1StringView key)
 {
-    const auto text = valueFrom(lines, k, from);
+    const auto text = valueAfter(lines, k, key);
     if (!text)
         return std::nullopt;
     const auto v = SettingsNumbers::toInt32(*text);
@@ -60,19 +82,20 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Loaded& 
 {
     for (; k < lines.size(); ++k) {
         const QString& line = lines.at(k);
-        if (line.startsWith("Voice="_L1)) {
-            d.voice = line.sliced(6);
-        } else if (line.startsWith("Crossfade="_L1)) {
-            d.crossfade = line.sliced(10).trimmed() == u"1"_s;
-        } else if (line.startsWith("JingleCount="_L1)) {
+        if (line.startsWith(Key::voice)) {
+            d.voice = line.sliced(Key::voice.size());
+        } else if (line.startsWith(Key::crossfade)) {
+            d.crossfade = line.sliced(Key::crossfade.size()).trimmed() == u"1"_s;
+        } else if (line.startsWith(Key::jingleCount)) {
             bool ok = false;
-            const qsizetype n = line.sliced(12).toLongLong(&ok);
+            const qsizetype n = line.sliced(Key::jingleCount.size()).toLongLong(&ok);
             const qsizetype taken = ok && n > 0 ? std::min(n, lines.size() - k - 1) : 0;
             d.jingles = lines.sliced(k + 1, taken);
             k += taken;
-        } else if (line.startsWith("NoAnnounce="_L1)) {
+        } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
-            for (const QStringView part : QStringView(line).sliced(11).split(u',')) {
+            for (const QStringView part :
+                 QStringView(line).sliced(Key::noAnnounce.size()).split(u',')) {
                 bool ok = false;
                 const int index = part.toInt(&ok);
                 if (ok && index >= 0 && index < d.paths.size())
@@ -100,7 +123,7 @@ ReadResult read(const QByteArray& bytes)
         return failure(ReadError::Empty);
     const QStringList lines = TextCodec::decodeLines(bytes);
 
-    const int format = digitAt9(lines, 1);
+    const int format = digitAfter(lines, 1, Key::format);
     if (format < 0)
         return failure(ReadError::BadFormat,
                        u"It is not a Vandrel setup file: its second line holds no format "
@@ -109,16 +132,16 @@ ReadResult read(const QByteArray& bytes)
         return failure(ReadError::Newer);
     qsizetype k = 2;
     if (format == 2) {
-        const int major = digitAt9(lines, 2);
+        const int major = digitAfter(lines, 2, Key::version);
         if (major < 0)
             return failure(ReadError::BadFormat, u"Its third line holds no program version."_s);
-        if (major > programMajorVersion)
+        if (major > ProgramInfo::majorVersion)
             return failure(ReadError::Newer);
         ++k;
     }
     k += 2;
 
-    const auto numTracks = valueFrom(lines, k, 11);
+    const auto numTracks = valueAfter(lines, k, Key::numTracks);
     if (!numTracks)
         return failure(ReadError::BadFormat, u"Its track count is missing."_s);
     const auto n = trackCount(*numTracks);
@@ -136,15 +159,15 @@ ReadResult read(const QByteArray& bytes)
     Loaded& d = result.data;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
-    d.cross = wholeNumberFrom(lines, k++, 15);
-    d.jingle = wholeNumberFrom(lines, k++, 15);
-    d.fadeUp = wholeNumberFrom(lines, k++, 12);
-    d.gain = wholeNumberFrom(lines, k++, 15);
+    d.cross = wholeNumberAfter(lines, k++, Key::cross);
+    d.jingle = wholeNumberAfter(lines, k++, Key::jingle);
+    d.fadeUp = wholeNumberAfter(lines, k++, Key::fadeUp);
+    d.gain = wholeNumberAfter(lines, k++, Key::gain);
     if (format == 2)
-        d.browsePath = valueFrom(lines, k++, 19);
+        d.browsePath = valueAfter(lines, k++, Key::browsePath);
     k += 2;
-    d.text1 = valueFrom(lines, k++, 15);
-    d.text2 = valueFrom(lines, k++, 22);
+    d.text1 = valueAfter(lines, k++, Key::text1);
+    d.text2 = valueAfter(lines, k++, Key::text2);
     readExtensions(lines, k, d);
     return result;
 }
@@ -158,10 +181,10 @@ WriteResult write(const Values& values)
         QLatin1StringView label;
     };
     const Numeric numbers[] = {
-        {values.cross, "CrossFadeTime="_L1, "crossfade time (sec)"_L1},
-        {values.jingle, "StartNextTime="_L1, "start next after jingle running for... (sec)"_L1},
-        {values.fadeUp, "FadeUpTime="_L1, "fade up time (sec)"_L1},
-        {values.gain, "GainReduction="_L1, "gain reduction while speaking (dB)"_L1},
+        {values.cross, Key::cross, "crossfade time (sec)"_L1},
+        {values.jingle, Key::jingle, "start next after jingle running for... (sec)"_L1},
+        {values.fadeUp, Key::fadeUp, "fade up time (sec)"_L1},
+        {values.gain, Key::gain, "gain reduction while speaking (dB)"_L1},
     };
     QStringList numberLines;
     for (const Numeric& f : numbers) {
@@ -173,25 +196,25 @@ WriteResult write(const Values& values)
 
     QStringList lines;
     lines.reserve(values.paths.size() + 19);
-    lines << u"[Vandrel Set File]"_s << u"VDLVers=%1"_s.arg(formatVersion)
-          << u"Version="_s + programVersion << QString() << u"[Playlist]"_s
-          << u"NumTracks="_s + QString::number(values.paths.size());
+    lines << u"[Vandrel Set File]"_s << Key::format + QString::number(formatVersion)
+          << Key::version + ProgramInfo::version << QString() << u"[Playlist]"_s
+          << Key::numTracks + QString::number(values.paths.size());
     lines += values.paths;
     lines << QString() << u"[Jingles]"_s << QString() << u"[Settings]"_s;
     lines += numberLines;
-    lines << u"CurrentBrowsePath="_s + values.browsePath << QString() << u"[Texts]"_s
-          << u"TextHereComes="_s + values.text1 << u"TextWithTheGreatSong="_s + values.text2;
+    lines << Key::browsePath + values.browsePath << QString() << u"[Texts]"_s
+          << Key::text1 + values.text1 << Key::text2 + values.text2;
     if (!values.voice.isEmpty() && values.voice != VoiceList::defaultLanguage)
-        lines << u"Voice="_s + values.voice;
+        lines << Key::voice + values.voice;
     if (values.crossfade)
-        lines << u"Crossfade=1"_s;
+        lines << Key::crossfade + u'1';
     if (!values.jingles.isEmpty())
-        lines << u"JingleCount="_s + QString::number(values.jingles.size()) << values.jingles;
+        lines << Key::jingleCount + QString::number(values.jingles.size()) << values.jingles;
     if (!values.noAnnounce.isEmpty()) {
         QStringList marks;
         for (const int k : values.noAnnounce)
             marks.append(QString::number(k));
-        lines << u"NoAnnounce="_s + marks.join(u',');
+        lines << Key::noAnnounce + marks.join(u',');
     }
     return {TextCodec::encodeLines(lines), {}};
 }

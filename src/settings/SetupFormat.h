@@ -15,8 +15,6 @@
 namespace SetupFormat {
 
 inline constexpr int formatVersion = 2;
-inline constexpr int programMajorVersion = 1;
-inline constexpr QLatin1StringView programVersion("1.1.0");
 
 // What the settings window holds, as the texts of its fields.
 struct Values

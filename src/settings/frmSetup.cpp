@@ -1,5 +1,6 @@
 #include "settings/frmSetup.h"
 
+#include "ProgramInfo.h"
 #include "platform/NamedFont.h"
 #include "platform/Twips.h"
 #include "player/ShowState.h"
@@ -230,10 +231,7 @@ void frmSetup::wireCommands()
             closeTransition();
         });
     connect(&m_playlist, &PlaylistModel::refused, this, [this](qsizetype left, qsizetype offered) {
-        m_messages->warning(u"Playlist full"_s,
-                            u"The playlist holds at most 32,767 entries. %1 of the %2 files could "
-                            "not be added."_s.arg(left)
-                                .arg(offered));
+        m_messages->warning(u"Playlist full"_s, playlistFullText(left, offered));
     });
 }
 
@@ -294,7 +292,7 @@ void frmSetup::editPronunciations()
 
 QString frmSetup::webAddress()
 {
-    return u"https://vandrel.example.org"_s;
+    return ProgramInfo::webAddress;
 }
 
 void frmSetup::FullSet()

@@ -14,11 +14,6 @@ public:
         loaded = loadable;
         return loaded;
     }
-    void setHeight(int v) override { log << u"Height "_qs + QString::number(v); }
-    void setWidth(int v) override { log << u"Width "_qs + QString::number(v); }
-    void setLeft(int v) override { log << u"Left "_qs + QString::number(v); }
-    void setTop(int v) override { log << u"Top "_qs + QString::number(v); }
-    void Show() override { log << u"Show"_qs; }
     void setVoice(const QString& language) override { voice = language; }
     bool Speak(const QString& text) override
     {

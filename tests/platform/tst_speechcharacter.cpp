@@ -220,22 +220,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(one.Status() + two.Status(), 0, 20000);
     }
 
-    void geometryAndShowAreKept()
+    void idIsKept()
     {
         SpeechCharacter character(ClockSink);
-        QVERIFY(character.Load(u"C:\\Windows\\msagent\\chars\\merlin.acs"_s));
-        character.setHeight(0);
-        character.setWidth(0);
-        character.setLeft(-1000);
-        character.setTop(-1000);
-        QVERIFY(!character.isShown());
-        character.Show();
-        QCOMPARE(character.id(), u"C:\\Windows\\msagent\\chars\\merlin.acs"_s);
-        QCOMPARE(character.height(), 0);
-        QCOMPARE(character.width(), 0);
-        QCOMPARE(character.left(), -1000);
-        QCOMPARE(character.top(), -1000);
-        QVERIFY(character.isShown());
+        QVERIFY(character.Load(speechCharacterId));
+        QCOMPARE(character.id(), speechCharacterId);
     }
 
     void withoutLoadEverythingIsHarmless()

@@ -21,9 +21,6 @@ private Q_SLOTS:
     {
         SpeechCharacter character(u"fakesink"_s);
         QVERIFY(!character.Load(u"merlin"_s));
-        character.setHeight(0);
-        character.setLeft(-1000);
-        character.Show();
         QVERIFY(!character.Speak(u"Und jetzt kommt"_s));
         QCOMPARE(character.Status(), 0);
         character.StopAll();

@@ -69,7 +69,7 @@ class TestFrmMain : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestWindows> windows;
+    std::unique_ptr<TestWindows> m_windows;
     frmMain* w = nullptr;
     FakeMediaPlayer* mp1 = nullptr;
 
@@ -87,14 +87,14 @@ class TestFrmMain : public QObject
 private Q_SLOTS:
     void init()
     {
-        windows = std::make_unique<TestWindows>();
-        w = &windows->main;
-        mp1 = &windows->mp1;
+        m_windows = std::make_unique<TestWindows>();
+        w = &m_windows->main;
+        mp1 = &m_windows->mp1;
     }
 
     void cleanup()
     {
-        windows.reset();
+        m_windows.reset();
         w = nullptr;
         // A modal window that a test waited for did not open.
         QVERIFY(noModalPollLeft(this));
@@ -222,10 +222,8 @@ private Q_SLOTS:
         FakeSpeechCharacter spk;
         const ShowState state;
         prepareCharacter(spk, state);
-        QCOMPARE(spk.log, (QStringList{u"Load C:\\Windows\\msagent\\chars\\merlin.acs"_s,
-                                       u"Height 0"_s, u"Width 0"_s, u"Left -1000"_s, u"Top -1000"_s,
-                                       u"Show"_s, u"StopAll"_s}));
-        QCOMPARE(state.ag(), u"C:\\Windows\\msagent\\chars\\merlin.acs"_s);
+        QCOMPARE(spk.log, (QStringList{u"Load "_s + speechCharacterId, u"StopAll"_s}));
+        QCOMPARE(state.ag(), speechCharacterId);
         QCOMPARE(state.i(), -1);
         QCOMPARE(state.RefTime(), 0.2);
         w->startup();
@@ -245,7 +243,7 @@ private Q_SLOTS:
         FakeSpeechCharacter spk;
         spk.loadable = false;
         prepareCharacter(spk, ShowState());
-        QCOMPARE(spk.log.size(), 7);
+        QCOMPARE(spk.log, (QStringList{u"Load "_s + speechCharacterId, u"StopAll"_s}));
     }
 
     void startupCaption()

@@ -24,11 +24,6 @@ class TimedSpeech : public ISpeechCharacter
 public:
     explicit TimedSpeech(const FakeClock& c) : clock(c) {}
     bool Load(const QString&) override { return true; }
-    void setHeight(int) override {}
-    void setWidth(int) override {}
-    void setLeft(int) override {}
-    void setTop(int) override {}
-    void Show() override {}
     void setVoice(const QString&) override {}
     bool Speak(const QString& text) override
     {

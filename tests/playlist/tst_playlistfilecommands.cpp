@@ -1,6 +1,7 @@
 #include "FileCommandFakes.h"
 
 #include "platform/TextFile.h"
+#include "playlist/FileCommandReport.h"
 #include "playlist/PlaylistFileCommands.h"
 #include "playlist/PlaylistRules.h"
 
@@ -302,6 +303,49 @@ private Q_SLOTS:
         QCOMPARE(m_messages.shown.size(), 1);
         const QString text = m_messages.shown.first().text;
         QVERIFY2(text.contains(u"more than 32767"_s), qPrintable(text));
+    }
+
+    void loadShowsTwelveNotesAndCountsTheRest()
+    {
+        QVERIFY(writeBytes(file(u"inner.m3u"_s), "/m/inner.mp3\r\n"));
+        QByteArray bytes;
+        for (int k = 0; k < 15; ++k)
+            bytes += "inner.m3u\r\n";
+        m_dialogs.answer = file(u"outer.m3u"_s);
+        QVERIFY(writeBytes(m_dialogs.answer, bytes));
+        QVERIFY(load());
+        QCOMPARE(m_target.list.size(), 1);
+        const QString note = u"\"%1\" is named more than once: its entries were added the first "
+                             "time only."_s.arg(QDir::toNativeSeparators(file(u"inner.m3u"_s)));
+        QCOMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown.first().title, u"Load Playlist"_s);
+        QCOMPARE(m_messages.shown.first().text,
+                 u"The playlist\n\n\"%1\"\n\nwas loaded, but:\n\n"_s.arg(
+                     QDir::toNativeSeparators(m_dialogs.answer)) +
+                     QStringList(12, note).join(u'\n') + u"\n... and 2 more."_s);
+    }
+
+    void listingShowsTwelveLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("expected");
+        const auto notes = [](int n) {
+            QStringList out;
+            for (int k = 1; k <= n; ++k)
+                out << u"note %1"_s.arg(k);
+            return out;
+        };
+        const QString twelve = notes(12).join(u'\n');
+        QTest::newRow("one") << notes(1) << u"note 1"_s;
+        QTest::newRow("twelve") << notes(12) << twelve;
+        QTest::newRow("thirteen") << notes(13) << twelve + u"\n... and 1 more."_s;
+        QTest::newRow("forty") << notes(40) << twelve + u"\n... and 28 more."_s;
+    }
+    void listingShowsTwelveLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, expected);
+        QCOMPARE(FileCommandReport::listing(lines), expected);
     }
 
     void folderOfAFile_data()

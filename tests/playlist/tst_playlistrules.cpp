@@ -83,6 +83,26 @@ private Q_SLOTS:
         QCOMPARE(shownText(text), shown);
     }
 
+    void playlistFull_data()
+    {
+        QTest::addColumn<qsizetype>("refused");
+        QTest::addColumn<qsizetype>("offered");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("some") << qsizetype(3) << qsizetype(5)
+                              << u"The playlist holds at most 32,767 entries. 3 of the 5 files "
+                                 "could not be added."_s;
+        QTest::newRow("thousands") << qsizetype(12000) << qsizetype(12000)
+                                   << u"The playlist holds at most 32,767 entries. 12000 of the "
+                                      "12000 files could not be added."_s;
+    }
+    void playlistFull()
+    {
+        QFETCH(qsizetype, refused);
+        QFETCH(qsizetype, offered);
+        QFETCH(QString, expected);
+        QCOMPARE(playlistFullText(refused, offered), expected);
+    }
+
     void artistAndTitle_data()
     {
         QTest::addColumn<QString>("name");
