@@ -36,11 +36,11 @@ bool onVolume(const QString& path, const QString& root)
 
 } // namespace
 
-frmBrowse::frmBrowse(QString& pfad, const QString& workingFolder, AppendEntries append,
+frmBrowse::frmBrowse(QString& browseFolder, const QString& workingFolder, AppendEntries append,
                      QWidget* parent)
-    : QDialog(parent), m_pfad(pfad), m_workingFolder(workingFolder), m_append(std::move(append)),
-      m_pattern(u"*.mp3; *.wma; *.wav"_s), m_volumeReady(&frmBrowse::volumeReady),
-      m_askRetry([this] { return askRetry(); }),
+    : QDialog(parent), m_browseFolder(browseFolder), m_workingFolder(workingFolder),
+      m_append(std::move(append)), m_pattern(u"*.mp3; *.wma; *.wav"_s),
+      m_volumeReady(&frmBrowse::volumeReady), m_askRetry([this] { return askRetry(); }),
       m_warn([this](const QString& title, const QString& text) {
           QMessageBox::warning(this, title, text);
       })
@@ -126,7 +126,8 @@ frmBrowse::frmBrowse(QString& pfad, const QString& workingFolder, AppendEntries 
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Opening: the folder of the last OK (or a sensible start), then the first type.
-    setFolder(openingFolder(m_pfad, QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
+    setFolder(openingFolder(m_browseFolder,
+                            QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
                             QDir::homePath()));
     cboTypes->setCurrentIndex(0);
     typeChosen();
@@ -198,7 +199,7 @@ void frmBrowse::refreshFiles()
 
 void frmBrowse::take()
 {
-    m_pfad = m_folder;
+    m_browseFolder = m_folder;
     QList<PlaylistEntry> chosen;
     QStringList refused;
     // One at a time, so the entries keep the order of the list.
@@ -288,10 +289,11 @@ QString frmBrowse::joinPath(const QString& folderPath, const QString& name)
     return folderPath + QChar(folderSeparator) + name;
 }
 
-QString frmBrowse::openingFolder(const QString& pfad, const QString& music, const QString& home)
+QString frmBrowse::openingFolder(const QString& browseFolder, const QString& music,
+                                 const QString& home)
 {
-    if (!pfad.isEmpty() && QFileInfo(pfad).isDir())
-        return pfad;
+    if (!browseFolder.isEmpty() && QFileInfo(browseFolder).isDir())
+        return browseFolder;
     if (!music.isEmpty() && QFileInfo(music).isDir())
         return music;
     return home;

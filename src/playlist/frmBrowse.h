@@ -37,9 +37,9 @@ public:
         QString label;
     };
 
-    // pfad is the browse folder: read on opening, written by OK. The drive list starts on the
+    // browseFolder (Pfad) is read on opening and written by OK. The drive list starts on the
     // volume of workingFolder, where relative entries lead. append takes the entries.
-    frmBrowse(QString& pfad, const QString& workingFolder, AppendEntries append,
+    frmBrowse(QString& browseFolder, const QString& workingFolder, AppendEntries append,
               QWidget* parent = nullptr);
     ~frmBrowse() override;
 
@@ -62,8 +62,9 @@ public:
     static bool volumeReady(const QString& rootPath);
     // The folder, one separator, the name; a folder that ends in a separator gets none.
     static QString joinPath(const QString& folder, const QString& name);
-    // pfad when it names a folder, else the music folder when it exists, else home.
-    static QString openingFolder(const QString& pfad, const QString& music, const QString& home);
+    // browseFolder when it names a folder, else the music folder when it exists, else home.
+    static QString openingFolder(const QString& browseFolder, const QString& music,
+                                 const QString& home);
     static QString deviceErrorTitle();
     static QString deviceErrorText();
 
@@ -89,7 +90,7 @@ private:
     void take();
     bool askRetry();
 
-    QString& m_pfad;
+    QString& m_browseFolder;
     QString m_workingFolder;
     AppendEntries m_append;
     QFileSystemModel* m_folders = nullptr;

@@ -447,12 +447,12 @@ void frmSetup::showPlaylistMenu(const QPoint& at)
 // The file browser adds to the playlist or to the jingles, and sets Pfad on OK.
 void frmSetup::browse(PlaylistModel& into)
 {
-    QString pfad = m_settings.browseFolder();
+    QString folder = m_settings.browseFolder();
     frmBrowse browser(
-        pfad, m_folder.path(),
+        folder, m_folder.path(),
         [&into](const QList<PlaylistEntry>& e) { return into.appendEntries(e); }, this);
     browser.exec();
-    m_settings.setBrowseFolder(pfad);
+    m_settings.setBrowseFolder(folder);
 }
 
 void frmSetup::setMessages(IMessages& messages)

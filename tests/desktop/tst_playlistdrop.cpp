@@ -314,10 +314,10 @@ void TestPlaylistDrop::formats()
     const QString path = QDir::toNativeSeparators(made);
     const QList<PlaylistEntry> expected{{u"t"_s, path}};
 
-    QString pfad = dir.path();
+    QString browseFolder = dir.path();
     QList<PlaylistEntry> browsed;
     for (const QString& shownType : {type, u"All audio files"_s}) {
-        frmBrowse browser(pfad, QDir::rootPath(), [&](const QList<PlaylistEntry>& e) {
+        frmBrowse browser(browseFolder, QDir::rootPath(), [&](const QList<PlaylistEntry>& e) {
             browsed << e;
             return int(e.size());
         });

@@ -54,7 +54,7 @@ class FakePlaylistTarget : public IPlaylistFileTarget, public IBrowseFolder
 {
 public:
     QList<PlaylistEntry> list;
-    QString pfad;
+    QString folder;
     int replaceCalls = 0;
 
     QList<PlaylistEntry> entries() const override { return list; }
@@ -63,8 +63,8 @@ public:
         list = e;
         ++replaceCalls;
     }
-    QString browseFolder() const override { return pfad; }
-    void setBrowseFolder(const QString& folder) override { pfad = folder; }
+    QString browseFolder() const override { return folder; }
+    void setBrowseFolder(const QString& f) override { folder = f; }
 };
 
 inline QByteArray fileBytes(const QString& path)

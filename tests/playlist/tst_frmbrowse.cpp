@@ -87,17 +87,17 @@ struct Tree
 struct Fixture
 {
     Tree tree;
-    QString pfad;
+    QString browseFolder;
     QList<QList<PlaylistEntry>> appended;
     QSet<QString> notReady;
     int prompts = 0;
     QList<bool> answers; // what the "Device error" box answers, Retry = true; then Cancel
     std::unique_ptr<frmBrowse> browser;
 
-    explicit Fixture(const QString& startPfad = {})
+    explicit Fixture(const QString& startFolder = {})
     {
-        pfad = startPfad.isNull() ? tree.root : startPfad;
-        browser = std::make_unique<frmBrowse>(pfad, QDir::rootPath(),
+        browseFolder = startFolder.isNull() ? tree.root : startFolder;
+        browser = std::make_unique<frmBrowse>(browseFolder, QDir::rootPath(),
                                               [this](const QList<PlaylistEntry>& e) {
                                                   appended.append(e);
                                                   return static_cast<int>(e.size());
@@ -254,11 +254,11 @@ void TestFrmBrowse::opensOnPfadWithMp3()
 
 void TestFrmBrowse::openingFolder_data()
 {
-    QTest::addColumn<QString>("pfad");
+    QTest::addColumn<QString>("browseFolder");
     QTest::addColumn<bool>("musicExists");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("pfad names a folder") << u"root"_s << true << u"root"_s;
-    QTest::newRow("pfad with trailing separator") << u"root/"_s << true << u"root/"_s;
+    QTest::newRow("browseFolder names a folder") << u"root"_s << true << u"root"_s;
+    QTest::newRow("browseFolder with trailing separator") << u"root/"_s << true << u"root/"_s;
     QTest::newRow("empty, music folder") << QString() << true << u"music"_s;
     QTest::newRow("empty, no music folder") << QString() << false << u"home"_s;
     QTest::newRow("missing folder") << u"gone"_s << true << u"music"_s;
@@ -267,7 +267,7 @@ void TestFrmBrowse::openingFolder_data()
 
 void TestFrmBrowse::openingFolder()
 {
-    QFETCH(QString, pfad);
+    QFETCH(QString, browseFolder);
     QFETCH(bool, musicExists);
     QFETCH(QString, expected);
     Tree tree;
@@ -276,7 +276,7 @@ void TestFrmBrowse::openingFolder()
     if (musicExists)
         QVERIFY(QDir().mkpath(music));
     const QString home = base + u"home"_s;
-    const QString given = pfad.isEmpty() ? QString() : base + pfad;
+    const QString given = browseFolder.isEmpty() ? QString() : base + browseFolder;
     QCOMPARE(frmBrowse::openingFolder(given, music, home), base + expected);
 }
 
@@ -286,7 +286,7 @@ void TestFrmBrowse::openingWithoutFolderUsesFallback()
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     const QString expected = QFileInfo(music).isDir() ? music : QDir::homePath();
     QCOMPARE(f.browser->folder(), QDir::cleanPath(expected));
-    QCOMPARE(f.pfad, u"/no/such/folder"_s);
+    QCOMPARE(f.browseFolder, u"/no/such/folder"_s);
 }
 
 void TestFrmBrowse::typeFilterIgnoresCase_data()
@@ -366,7 +366,7 @@ void TestFrmBrowse::okAppendsSelectedInNameOrder()
     selectNamed(f.browser->filelist, {u"c - Third.mp3"_s, u"a.mp3"_s, u"B - Second.MP3"_s});
     f.browser->cmdOk->click();
     QCOMPARE(f.browser->result(), int(QDialog::Accepted));
-    QCOMPARE(f.pfad, f.tree.root);
+    QCOMPARE(f.browseFolder, f.tree.root);
     QCOMPARE(f.appended.size(), 1);
     const QString r = f.tree.root;
     QCOMPARE(f.appended[0], (QList<PlaylistEntry>{{u"a"_s, r + u"/a.mp3"_s},
@@ -382,19 +382,19 @@ void TestFrmBrowse::okWithNothingSelectedOnlySetsPfad()
     QVERIFY(QTest::qWaitForWindowExposed(f.browser.get()));
     QTest::keyClick(f.browser.get(), Qt::Key_Return);
     QCOMPARE(f.browser->result(), int(QDialog::Accepted));
-    QCOMPARE(f.pfad, f.tree.sub);
+    QCOMPARE(f.browseFolder, f.tree.sub);
     QVERIFY(f.appended.isEmpty());
 }
 
 void TestFrmBrowse::okDropsTrailingSeparator()
 {
     Tree tree;
-    QString pfad = tree.sub + u'/';
-    frmBrowse b(pfad, QDir::rootPath(),
+    QString browseFolder = tree.sub + u'/';
+    frmBrowse b(browseFolder, QDir::rootPath(),
                 [](const QList<PlaylistEntry>& e) { return static_cast<int>(e.size()); });
     QCOMPARE(b.folder(), tree.sub);
     b.cmdOk->click();
-    QCOMPARE(pfad, tree.sub);
+    QCOMPARE(browseFolder, tree.sub);
 }
 
 void TestFrmBrowse::doubleClickAddsClickedFile()
@@ -435,7 +435,7 @@ void TestFrmBrowse::userFolderChangeFollows()
     QCOMPARE(shown(f.browser->filelist), QStringList{u"inner.mp3"_s});
     selectNamed(f.browser->filelist, {u"inner.mp3"_s});
     f.browser->cmdOk->click();
-    QCOMPARE(f.pfad, f.tree.sub);
+    QCOMPARE(f.browseFolder, f.tree.sub);
     QCOMPARE(f.appended[0][0].path, f.tree.sub + u"/inner.mp3"_s);
 }
 
@@ -459,7 +459,7 @@ void TestFrmBrowse::cancelChangesNothing()
 {
     QFETCH(bool, byKey);
     Fixture f;
-    const QString before = f.pfad;
+    const QString before = f.browseFolder;
     f.chooseDrive(1);
     f.browser->setFolder(f.tree.sub);
     f.browser->cboTypes->setCurrentText(u"WAV"_s);
@@ -471,7 +471,7 @@ void TestFrmBrowse::cancelChangesNothing()
     else
         f.browser->cmdCancel->click();
     QCOMPARE(f.browser->result(), int(QDialog::Rejected));
-    QCOMPARE(f.pfad, before);
+    QCOMPARE(f.browseFolder, before);
     QVERIFY(f.appended.isEmpty());
 
     // The next opening starts afresh on Pfad with MP3.
@@ -513,8 +513,8 @@ void TestFrmBrowse::deviceErrorMessageBox()
     QCOMPARE(frmBrowse::deviceErrorText(), u"The selected device is not available. (Error 68)\n\n"
                                            u"Please check if media is inserted correctly."_s);
     Tree tree;
-    QString pfad = tree.root;
-    frmBrowse b(pfad, QDir::rootPath(), [](const QList<PlaylistEntry>&) { return 0; });
+    QString browseFolder = tree.root;
+    frmBrowse b(browseFolder, QDir::rootPath(), [](const QList<PlaylistEntry>&) { return 0; });
     b.setVolumes({{tree.root, u"root"_s}, {tree.other, u"other"_s}});
     b.setVolumeCheck([&tree](const QString& r) { return r != tree.other; });
 
@@ -554,8 +554,8 @@ void TestFrmBrowse::deviceErrorMessageBox()
 void TestFrmBrowse::driveListStartsOnWorkingVolume()
 {
     Tree tree;
-    QString pfad = tree.other;
-    frmBrowse b(pfad, tree.sub, [](const QList<PlaylistEntry>&) { return 0; });
+    QString browseFolder = tree.other;
+    frmBrowse b(browseFolder, tree.sub, [](const QList<PlaylistEntry>&) { return 0; });
     b.setVolumes({{u"/"_s, u"/"_s}, {tree.other, u"other"_s}, {tree.root, u"root"_s}});
     // The volume relative entries lead into, not the one Pfad lies on.
     QCOMPARE(b.drivelist->currentIndex(), 2);

@@ -44,7 +44,7 @@ class TestPlaylistFileCommands : public QObject
         QVERIFY2(m_messages.shown.first().text.contains(QDir::toNativeSeparators(fileName)),
                  qPrintable(m_messages.shown.first().text));
         QCOMPARE(m_target.list, m_before);
-        QCOMPARE(m_target.pfad, u"/pfad/"_s);
+        QCOMPARE(m_target.folder, u"/pfad/"_s);
     }
 
 private Q_SLOTS:
@@ -56,7 +56,7 @@ private Q_SLOTS:
         m_messages = {};
         m_target = {};
         m_target.list = m_before;
-        m_target.pfad = u"/pfad/"_s;
+        m_target.folder = u"/pfad/"_s;
     }
 
     void dialogsAreSetUp()
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(!save());
         QVERIFY(!load());
         QCOMPARE(m_target.list, m_before);
-        QCOMPARE(m_target.pfad, u"/pfad/"_s);
+        QCOMPARE(m_target.folder, u"/pfad/"_s);
         QCOMPARE(m_target.replaceCalls, 0);
         QVERIFY(m_messages.shown.isEmpty());
         QVERIFY(QDir(m_dir->path()).isEmpty());
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(save());
         QCOMPARE(fileBytes(m_dialogs.answer), "#EXTM3U\r\n#EXTINF:-1,A - B\r\n/m/A - B.mp3\r\n"
                                               "#EXTINF:-1,x, y\r\nrel.mp3\r\n"_ba);
-        QCOMPARE(m_target.pfad, folder());
+        QCOMPARE(m_target.folder, folder());
         QVERIFY(m_messages.shown.isEmpty());
     }
 
@@ -117,10 +117,10 @@ private Q_SLOTS:
         m_dialogs.answer = file(u"round.m3u"_s);
         QVERIFY(save());
         m_target.list = m_before;
-        m_target.pfad.clear();
+        m_target.folder.clear();
         QVERIFY(load());
         QCOMPARE(m_target.list, entries);
-        QCOMPARE(m_target.pfad, folder());
+        QCOMPARE(m_target.folder, folder());
         QVERIFY(m_messages.shown.isEmpty());
     }
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(writeBytes(m_dialogs.answer, {}));
         QVERIFY(load());
         QVERIFY(m_target.list.isEmpty());
-        QCOMPARE(m_target.pfad, folder());
+        QCOMPARE(m_target.folder, folder());
         QVERIFY(m_messages.shown.isEmpty());
     }
 
@@ -222,7 +222,7 @@ private Q_SLOTS:
                      text.contains(shownText(bad.path)),
                  qPrintable(text));
         QCOMPARE(fileBytes(m_dialogs.answer), old);
-        QCOMPARE(m_target.pfad, u"/pfad/"_s);
+        QCOMPARE(m_target.folder, u"/pfad/"_s);
     }
 
     void fullDiskIsNamed()

@@ -19,15 +19,15 @@ class FakeSetupTarget : public IPlaylistFileTarget, public ISetupFileTarget
 {
 public:
     QList<PlaylistEntry> list;
-    QString pfad;
+    QString folder;
     std::map<ValueField, QString> values;
     bool crossOn = false;
     QStringList jingles;
 
     QList<PlaylistEntry> entries() const override { return list; }
     void replaceEntries(const QList<PlaylistEntry>& e) override { list = e; }
-    QString browseFolder() const override { return pfad; }
-    void setBrowseFolder(const QString& folder) override { pfad = folder; }
+    QString browseFolder() const override { return folder; }
+    void setBrowseFolder(const QString& f) override { folder = f; }
     QString valueText(ValueField f) const override { return values.at(f); }
     void setValueText(ValueField f, const QString& text) override { values[f] = text; }
     QString voice() const override { return language; }
@@ -46,7 +46,7 @@ public:
     // The whole state as text, for one comparison.
     QStringList state() const
     {
-        QStringList out{u"pfad=" + pfad, u"voice=" + language};
+        QStringList out{u"folder=" + folder, u"voice=" + language};
         for (const PlaylistEntry& e : list)
             out.append(u"entry=" + e.name + u'|' + e.path + (e.noAnnounce ? u"|quiet"_s : u""_s));
         for (const auto& [field, text] : values)
@@ -87,7 +87,7 @@ class TestSetupFileCommands : public QObject
         t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s, true}};
         t.crossOn = true;
         t.jingles = {u"/j/Jingle.wav"_s, u"rel.mp3"_s};
-        t.pfad = u"/pfad/"_s;
+        t.folder = u"/folder/"_s;
         t.values = {{ValueField::Cross, u"3"_s},         {ValueField::Jingle, u"3"_s},
                     {ValueField::FadeUp, u"2.5"_s},      {ValueField::Gain, u"13"_s},
                     {ValueField::Text1, u"  Hier = "_s}, {ValueField::Text2, u"mit, Grüße"_s}};
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
     void saveThenLoadGivesBackEverything()
     {
-        m_target.pfad = m_dir->path();
+        m_target.folder = m_dir->path();
         m_dialogs.answer = file(u"my.vdl"_s);
         QVERIFY(save());
         FakeSetupTarget expected = m_target;
@@ -226,30 +226,30 @@ private Q_SLOTS:
     void saveRefusesALineBreak_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("text1");
         QTest::addColumn<QString>("named");
-        QTest::newRow("entry") << u"/m/a\nb.mp3"_s << u"/pfad/"_s << u"Hier"_s
+        QTest::newRow("entry") << u"/m/a\nb.mp3"_s << u"/folder/"_s << u"Hier"_s
                                << u"entry 2, \"/m/a\u21B5b.mp3\""_s;
         QTest::newRow("CR in an entry")
-            << u"/m/a\rb.mp3"_s << u"/pfad/"_s << u"Hier"_s << u"entry 2, \"/m/a\u21B5b.mp3\""_s;
+            << u"/m/a\rb.mp3"_s << u"/folder/"_s << u"Hier"_s << u"entry 2, \"/m/a\u21B5b.mp3\""_s;
         QTest::newRow("browse folder")
             << u"/m/b.mp3"_s << u"/p\nfad/"_s << u"Hier"_s << u"browse folder"_s;
-        QTest::newRow("text") << u"/m/b.mp3"_s << u"/pfad/"_s << u"Hi\r\ner"_s
+        QTest::newRow("text") << u"/m/b.mp3"_s << u"/folder/"_s << u"Hi\r\ner"_s
                               << u"announcement text"_s;
     }
     void saveRefusesALineBreak()
     {
         // Every later value would be read one line off.
         QFETCH(QString, path);
-        QFETCH(QString, pfad);
+        QFETCH(QString, folder);
         QFETCH(QString, text1);
         QFETCH(QString, named);
         m_dialogs.answer = file(u"keep.vdl"_s);
         QVERIFY(writeBytes(m_dialogs.answer, "old"));
         m_target.list.append({u"x"_s, path});
         m_target.list.move(2, 1);
-        m_target.pfad = pfad;
+        m_target.folder = folder;
         m_target.values[ValueField::Text1] = text1;
         QVERIFY(!save());
         QCOMPARE(m_messages.shown.size(), 1);
@@ -330,7 +330,7 @@ private Q_SLOTS:
                            "StartNextTime=3\r\nFadeUpTime=1\r\nGainReduction=10\r\n\r\n"
                            "[Texts]\r\nTextHereComes=a\r\nTextWithTheGreatSong=b\r\n"));
         QVERIFY(load());
-        QCOMPARE(m_target.pfad, u"/pfad/"_s);
+        QCOMPARE(m_target.folder, u"/folder/"_s);
         QCOMPARE(m_folder->path(), m_startFolder);
         QCOMPARE(m_target.list,
                  (QList<PlaylistEntry>{{friendly(u"/m/One.mp3"_s), u"/m/One.mp3"_s}}));
@@ -344,13 +344,13 @@ private Q_SLOTS:
     void browseFolderThatCannotBeEnteredIsKept()
     {
         FakeSetupTarget written = sample();
-        written.pfad = file(u"gone"_s);
+        written.folder = file(u"gone"_s);
         std::swap(m_target, written);
         m_dialogs.answer = file(u"s.vdl"_s);
         QVERIFY(save());
         std::swap(m_target, written);
         QVERIFY(load());
-        QCOMPARE(m_target.pfad, file(u"gone"_s));
+        QCOMPARE(m_target.folder, file(u"gone"_s));
         QCOMPARE(m_folder->path(), m_startFolder);
         QVERIFY(m_messages.shown.isEmpty());
     }
