@@ -741,16 +741,17 @@ long MediaPlayer::Volume() const
     return m_volume;
 }
 
-QString MediaPlayer::GetMediaInfoString(int n, bool* ok) const
+QString MediaPlayer::artist(bool* ok) const
 {
     // Nothing open has no tags, which is no failure to read them.
     if (ok)
         *ok = true;
-    if (!m_open)
-        return {};
-    if (n == 9)
-        return m_artist;
-    if (n == 8)
-        return m_title;
-    return {};
+    return m_open ? m_artist : QString();
+}
+
+QString MediaPlayer::title(bool* ok) const
+{
+    if (ok)
+        *ok = true;
+    return m_open ? m_title : QString();
 }

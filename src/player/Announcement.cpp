@@ -48,12 +48,12 @@ namespace {
 bool phraseFromTags(const IMediaPlayer& mp1, const ISettingsValues& values, QString& phrase)
 {
     bool ok = true;
-    const QString author = mp1.GetMediaInfoString(9, &ok);
+    const QString author = mp1.artist(&ok);
     if (!ok)
         return false;
     if (author.isEmpty())
         return true;
-    const QString title = mp1.GetMediaInfoString(8, &ok);
+    const QString title = mp1.title(&ok);
     if (!ok)
         return false;
     phrase = Announcement::tagPhrase(values.phrase1(), author, values.phrase2(), title,
@@ -94,9 +94,9 @@ Announcement::TrackNames announcedNames(const PlayerState& state, const IMediaPl
 {
     if (!state.DisableID3) {
         bool ok = true;
-        const QString author = mp1.GetMediaInfoString(9, &ok);
+        const QString author = mp1.artist(&ok);
         if (ok && !author.isEmpty())
-            return {author, mp1.GetMediaInfoString(8)};
+            return {author, mp1.title()};
     }
     const QString name = playlist.name(state.i);
     const QString a = artist(name);

@@ -44,10 +44,8 @@ public:
     int PlayState() const override { return m_inner ? m_inner->PlayState() : Stopped; }
     void setVolume(long v) override { m_inner->setVolume(v); }
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
-    QString GetMediaInfoString(int n, bool* ok) const override
-    {
-        return m_inner->GetMediaInfoString(n, ok);
-    }
+    QString artist(bool* ok) const override { return m_inner->artist(ok); }
+    QString title(bool* ok) const override { return m_inner->title(ok); }
 
     QStringList recordings;
     QList<double> openedAt;

@@ -53,10 +53,8 @@ public:
             m_inner->setVolume(v);
     }
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
-    QString GetMediaInfoString(int n, bool* ok) const override
-    {
-        return m_inner->GetMediaInfoString(n, ok);
-    }
+    QString artist(bool* ok) const override { return m_inner->artist(ok); }
+    QString title(bool* ok) const override { return m_inner->title(ok); }
     // Closes the last recording.
     void finish() { m_inner.reset(); }
 

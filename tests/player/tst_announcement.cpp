@@ -55,8 +55,8 @@ private Q_SLOTS:
         s.i = 0;
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/music/Some File.mp3"_qs);
-        mp1.author[mp1.file] = author;
-        mp1.title[mp1.file] = tagTitle;
+        mp1.artists[mp1.file] = author;
+        mp1.titles[mp1.file] = tagTitle;
         FakeSpeechCharacter spk;
         FakePlaylist playlist;
         playlist.add(displayName, mp1.file);
@@ -94,8 +94,8 @@ private Q_SLOTS:
         s.i = 0;
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/music/ACDC live.mp3"_qs);
-        mp1.author[mp1.file] = author;
-        mp1.title[mp1.file] = u"Tag Title"_qs;
+        mp1.artists[mp1.file] = author;
+        mp1.titles[mp1.file] = u"Tag Title"_qs;
         FakeSpeechCharacter spk;
         FakePlaylist playlist;
         playlist.add(displayName, mp1.file);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         s.i = 0;
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/m/x.mp3"_qs);
-        mp1.author[mp1.file] = u"Tagged"_qs;
+        mp1.artists[mp1.file] = u"Tagged"_qs;
         FakePlaylist playlist;
         playlist.add(u"Named - Song"_qs, mp1.file);
         FakeValues values;

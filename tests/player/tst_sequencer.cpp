@@ -398,9 +398,9 @@ private Q_SLOTS:
     void tagFailureSwitchesToDisplayNames()
     {
         Rig r;
-        r.mp1.author[u"/m/a.mp3"_qs] = u"Tag Artist"_qs;
-        r.mp1.title[u"/m/a.mp3"_qs] = u"Tag Title"_qs;
-        r.mp1.author[u"/m/c.mp3"_qs] = u"Other"_qs;
+        r.mp1.artists[u"/m/a.mp3"_qs] = u"Tag Artist"_qs;
+        r.mp1.titles[u"/m/a.mp3"_qs] = u"Tag Title"_qs;
+        r.mp1.artists[u"/m/c.mp3"_qs] = u"Other"_qs;
         r.seq.Play();
         QCOMPARE(r.spk.spoken.last(),
                  u"Und jetzt kommt Tag Artist mit dem super Titel Tag Title"_qs);
