@@ -3,10 +3,10 @@
 #include "app/UnusedElements.h"
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
+#include "locations/EntryLocation.h"
 #include "player/Announcement.h"
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
-#include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "player/Announcement.h"
 
+#include "locations/EntryLocation.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
 #include "platform/SpokenName.h"
 #include "player/PlayerState.h"
-#include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISettingsValues.h"

@@ -1,5 +1,6 @@
 #include "player/Sequencer.h"
 
+#include "locations/EntryLocation.h"
 #include "platform/IClock.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
@@ -10,7 +11,6 @@
 #include "player/PauseGroup.h"
 #include "player/PlayerState.h"
 #include "player/ShowTiming.h"
-#include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 #include "settings/SettingsNumbers.h"

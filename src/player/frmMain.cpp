@@ -1,12 +1,12 @@
 #include "player/frmMain.h"
 
+#include "locations/EntryLocation.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
 #include "platform/Twips.h"
 #include "player/DisplayDrag.h"
 #include "player/DisplayLine.h"
 #include "player/Docking.h"
-#include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
 
 #include <QApplication>
