@@ -142,17 +142,4 @@ QUrl url(const QString& location)
     return {};
 }
 
-QString streamName(const QString& url)
-{
-    const QUrl parsed(url);
-    QString path = parsed.path(QUrl::FullyDecoded);
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    QString name = path.sliced(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot > 0)
-        name.truncate(dot);
-    return name.isEmpty() ? parsed.host() : name;
-}
-
 } // namespace EntryLocation

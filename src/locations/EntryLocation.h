@@ -55,8 +55,4 @@ QString absoluteLocation(const QString& argument, const QString& folder);
 // empty for a Windows path, another address, or a location that is not absolute.
 QUrl url(const QString& location);
 
-// A name for a stream entry: its last path segment, decoded and without an extension, or its
-// host when the path names nothing.
-QString streamName(const QString& url);
-
 } // namespace EntryLocation

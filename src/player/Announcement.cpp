@@ -1,6 +1,5 @@
 #include "player/Announcement.h"
 
-#include "locations/EntryLocation.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
 #include "platform/SpokenName.h"
@@ -30,8 +29,7 @@ QString namePhrase(const QString& txt1, const QString& displayName, const QStrin
 
 QString fileName(const QString& location)
 {
-    return EntryLocation::isStream(location) ? EntryLocation::streamName(location)
-                                             : friendly(location);
+    return friendly(location);
 }
 
 QString fileNamePhrase(const QString& txt1, const QString& location,

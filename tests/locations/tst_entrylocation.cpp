@@ -162,25 +162,6 @@ private Q_SLOTS:
             QVERIFY(EntryLocation::resolve(text, u"/home/u"_s).startsWith(u"/home/u/"_s));
     }
 
-    void streamName_data()
-    {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("file name")
-            << u"http://radio.example/live/Nena%20-%20Live.mp3"_s << u"Nena - Live"_s;
-        QTest::newRow("no extension") << u"https://radio.example:8000/stream"_s << u"stream"_s;
-        QTest::newRow("trailing slash and query")
-            << u"http://radio.example/jazz/?listen=1"_s << u"jazz"_s;
-        QTest::newRow("host only") << u"http://radio.example:8000/"_s << u"radio.example"_s;
-    }
-
-    void streamName()
-    {
-        QFETCH(QString, url);
-        QFETCH(QString, name);
-        QCOMPARE(EntryLocation::streamName(url), name);
-    }
-
 private:
     QString fill(QString text) const
     {
