@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "desktop/Locations.h"
+#include "locations/EntryLocation.h"
 
 #include <QCommandLineParser>
 
@@ -42,7 +42,7 @@ QStringList locations(const QCommandLineParser& parser, const QString& workingDi
 {
     QStringList result;
     for (const QString& argument : parser.positionalArguments())
-        result << Locations::absoluteLocation(argument, workingDir);
+        result << EntryLocation::absoluteLocation(argument, workingDir);
     return result;
 }
 

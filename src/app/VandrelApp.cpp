@@ -3,12 +3,12 @@
 #include "app/UnusedElements.h"
 #include "desktop/MprisService.h"
 #include "desktop/PlaylistDrop.h"
+#include "locations/EntryLocation.h"
 #include "platform/SpeechEngine.h"
 #include "player/Announcement.h"
 #include "player/RunningOrder.h"
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
-#include "playlist/EntryLocation.h"
 #include "playlist/PlaylistRules.h"
 
 #include <QApplication>

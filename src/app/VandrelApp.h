@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/IPlaybackControl.h"
+#include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
@@ -9,7 +10,6 @@
 #include "player/ShowState.h"
 #include "player/Transport.h"
 #include "player/frmMain.h"
-#include "playlist/EntryFolder.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/ShowSettings.h"
 #include "settings/frmSetup.h"

@@ -1,10 +1,10 @@
 #include "desktop/MprisService.h"
 
-#include "desktop/Locations.h"
 #include "desktop/MediaTypes.h"
 #include "desktop/MprisPlayerAdaptor.h"
 #include "desktop/MprisRootAdaptor.h"
 #include "desktop/SessionBus.h"
+#include "locations/EntryLocation.h"
 
 #include <QCoreApplication>
 #include <QDBusError>
@@ -253,7 +253,7 @@ void MprisService::setPosition(const QString& trackId, qint64 position)
 
 bool MprisService::openUri(const QString& uri)
 {
-    const bool address = Locations::hasScheme(uri);
+    const bool address = EntryLocation::hasScheme(uri);
     const QString scheme = address ? QUrl(uri).scheme().toLower() : QString();
     if (address ? !supportedUriSchemes().contains(scheme) : !QDir::isAbsolutePath(uri)) {
         if (calledFromDBus())

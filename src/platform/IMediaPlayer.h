@@ -32,7 +32,8 @@ public:
     // Hundredths of a decibel: 0 full, negative quieter.
     virtual void setVolume(long hundredthsDb) = 0;
     virtual long Volume() const = 0;
-    // n = 9 author, n = 8 title; "" when the file has none or nothing is open. ok is false when
+    // The artist and title tags; "" when the file has none or nothing is open. ok is false when
     // the tags of an open file cannot be read.
-    virtual QString GetMediaInfoString(int n, bool* ok = nullptr) const = 0;
+    virtual QString artist(bool* ok = nullptr) const = 0;
+    virtual QString title(bool* ok = nullptr) const = 0;
 };

@@ -24,6 +24,7 @@
 // mid-track, is an outage, told once until a file plays on a real output again.
 #include "platform/MediaPlayer.h"
 
+#include "locations/EntryLocation.h"
 #include "platform/GainRamp.h"
 #include "platform/GstBusBridge.h"
 #include "platform/GstSupport.h"
@@ -465,18 +466,16 @@ bool MediaPlayer::setFileName(const QString& path)
 {
     m_fileName = path;
     close();
-    // A stream's URL goes to playbin as it is; it ends when the server ends it.
-    const QByteArray streamUri = path.toUtf8();
-    const bool stream = gst_uri_has_protocol(streamUri.constData(), "http") ||
-                        gst_uri_has_protocol(streamUri.constData(), "https");
+    const bool stream = EntryLocation::isStream(path);
     const QFileInfo info(path);
     if (path.isEmpty() || (!stream && (!info.isFile() || !info.isReadable() || info.size() == 0)))
         return false;
     if (!ensurePipeline())
         return false;
 
+    // A stream's URL goes to playbin as it is; it ends when the server ends it.
     const QByteArray uri =
-        stream ? streamUri : QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
+        stream ? path.toUtf8() : EntryLocation::url(info.absoluteFilePath()).toEncoded();
     const std::shared_ptr<OpenWait> wait = m_pipeline->wait;
     {
         std::lock_guard lock(wait->mutex);
@@ -741,16 +740,17 @@ long MediaPlayer::Volume() const
     return m_volume;
 }
 
-QString MediaPlayer::GetMediaInfoString(int n, bool* ok) const
+QString MediaPlayer::artist(bool* ok) const
 {
     // Nothing open has no tags, which is no failure to read them.
     if (ok)
         *ok = true;
-    if (!m_open)
-        return {};
-    if (n == 9)
-        return m_artist;
-    if (n == 8)
-        return m_title;
-    return {};
+    return m_open ? m_artist : QString();
+}
+
+QString MediaPlayer::title(bool* ok) const
+{
+    if (ok)
+        *ok = true;
+    return m_open ? m_title : QString();
 }

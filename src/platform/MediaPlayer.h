@@ -33,7 +33,8 @@ public:
     int PlayState() const override;
     void setVolume(long hundredthsDb) override;
     long Volume() const override;
-    QString GetMediaInfoString(int n, bool* ok = nullptr) const override;
+    QString artist(bool* ok = nullptr) const override;
+    QString title(bool* ok = nullptr) const override;
 
     // The album tag of the open file; "" when it has none.
     QString album() const { return m_album; }

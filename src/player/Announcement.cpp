@@ -4,7 +4,6 @@
 #include "platform/ISpeechCharacter.h"
 #include "platform/SpokenName.h"
 #include "player/ShowState.h"
-#include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISettingsValues.h"
@@ -30,8 +29,7 @@ QString namePhrase(const QString& txt1, const QString& displayName, const QStrin
 
 QString fileName(const QString& location)
 {
-    return EntryLocation::isStream(location) ? EntryLocation::streamName(location)
-                                             : friendly(location);
+    return friendly(location);
 }
 
 QString fileNamePhrase(const QString& txt1, const QString& location,
@@ -48,12 +46,12 @@ namespace {
 bool phraseFromTags(const IMediaPlayer& mp1, const ISettingsValues& values, QString& phrase)
 {
     bool ok = true;
-    const QString author = mp1.GetMediaInfoString(9, &ok);
+    const QString author = mp1.artist(&ok);
     if (!ok)
         return false;
     if (author.isEmpty())
         return true;
-    const QString title = mp1.GetMediaInfoString(8, &ok);
+    const QString title = mp1.title(&ok);
     if (!ok)
         return false;
     phrase = Announcement::tagPhrase(values.phrase1(), author, values.phrase2(), title,
@@ -94,9 +92,9 @@ Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlay
 {
     if (!state.DisableID3()) {
         bool ok = true;
-        const QString author = mp1.GetMediaInfoString(9, &ok);
+        const QString author = mp1.artist(&ok);
         if (ok && !author.isEmpty())
-            return {author, mp1.GetMediaInfoString(8)};
+            return {author, mp1.title()};
     }
     const QString name = playlist.name(state.i());
     const QString a = artist(name);

@@ -21,8 +21,8 @@ QString tagPhrase(const QString& txt1, const QString& author, const QString& txt
 // From a display name split at its dashes; empty when the name gives no artist and title.
 QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2,
                    const QList<Pronunciation>& said = {});
-// The name a location gives when neither tags nor the display name do: friendly of a file's
-// path, or the stream's name.
+// The name a location gives when neither tags nor the display name do: friendly of it, the
+// name the playlist shows for it.
 QString fileName(const QString& location);
 QString fileNamePhrase(const QString& txt1, const QString& location,
                        const QList<Pronunciation>& said = {});

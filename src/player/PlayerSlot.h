@@ -26,10 +26,8 @@ public:
     int PlayState() const override { return m_player->PlayState(); }
     void setVolume(long hundredthsDb) override { m_player->setVolume(hundredthsDb); }
     long Volume() const override { return m_player->Volume(); }
-    QString GetMediaInfoString(int n, bool* ok = nullptr) const override
-    {
-        return m_player->GetMediaInfoString(n, ok);
-    }
+    QString artist(bool* ok = nullptr) const override { return m_player->artist(ok); }
+    QString title(bool* ok = nullptr) const override { return m_player->title(ok); }
 
 private:
     IMediaPlayer* m_player;

@@ -1,5 +1,7 @@
 #include "player/Sequencer.h"
 
+#include "locations/EntryFolder.h"
+#include "locations/EntryLocation.h"
 #include "platform/IClock.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
@@ -10,8 +12,6 @@
 #include "player/PauseGroup.h"
 #include "player/ShowState.h"
 #include "player/ShowTiming.h"
-#include "playlist/EntryFolder.h"
-#include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 #include "settings/SettingsDefaults.h"

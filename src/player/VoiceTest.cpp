@@ -1,9 +1,9 @@
 #include "player/VoiceTest.h"
 
+#include "locations/EntryLocation.h"
 #include "platform/ISpeechCharacter.h"
 #include "platform/TagReader.h"
 #include "player/Announcement.h"
-#include "playlist/EntryLocation.h"
 #include "playlist/IPlaylist.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISettingsValues.h"

@@ -1,11 +1,11 @@
 #include "player/frmMain.h"
 
 #include "ProgramInfo.h"
+#include "locations/EntryLocation.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
 #include "player/Docking.h"
-#include "playlist/EntryLocation.h"
 #include "settings/frmSetup.h"
 
 #include <QApplication>

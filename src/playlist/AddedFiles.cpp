@@ -1,5 +1,6 @@
 #include "playlist/AddedFiles.h"
 
+#include "locations/EntryLocation.h"
 #include "playlist/AudioTypes.h"
 #include "playlist/PlaylistLoader.h"
 
@@ -8,9 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,7 +30,7 @@ QString shown(const QString& path)
 class Collector
 {
 public:
-    explicit Collector(qsizetype limit) : m_limit(limit)
+    Collector(QString folder, qsizetype limit) : m_folder(std::move(folder)), m_limit(limit)
     {
         m_collator.setNumericMode(true);
         m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -37,8 +38,7 @@ public:
 
     void item(const QString& text)
     {
-        if (text.startsWith(u"http://"_s, Qt::CaseInsensitive) ||
-            text.startsWith(u"https://"_s, Qt::CaseInsensitive)) {
+        if (EntryLocation::isStream(text)) {
             if (hasLineBreak(text))
                 refuse(text, tr("its address holds a line break."));
             else
@@ -46,17 +46,16 @@ public:
             return;
         }
         QString local = text;
-        if (PlaylistLoader::isAddress(text)) {
-            const QUrl url(text);
+        if (EntryLocation::hasScheme(text)) {
             // A file of another host is not reachable as a file.
-            const QString host = url.host().toLower();
-            if (!url.isLocalFile() || !(host.isEmpty() || host == u"localhost"_s)) {
+            std::optional<QString> path = EntryLocation::localPath(text);
+            if (!path) {
                 refuse(text, tr("only files on this computer and http streams can be added."));
                 return;
             }
-            local = url.path(QUrl::FullyDecoded);
+            local = *std::move(path);
         }
-        const QFileInfo info(QDir::cleanPath(QDir().absoluteFilePath(local)));
+        const QFileInfo info(EntryLocation::absoluteLocation(local, m_folder));
         if (!info.exists()) {
             refuse(info.filePath(), tr("there is no such file or folder."));
             return;
@@ -158,6 +157,7 @@ private:
             result.full = true;
     }
 
+    QString m_folder;
     qsizetype m_limit;
     QCollator m_collator;
     QSet<QString> m_walked;
@@ -171,7 +171,8 @@ namespace AddedFiles {
 
 Result entries(const QStringList& items, qsizetype limit)
 {
-    Collector collector(limit);
+    // Relative items name files from the working folder, as on a command line.
+    Collector collector(QDir::currentPath(), limit);
     for (const QString& item : items)
         collector.item(item);
     collector.walkItems();

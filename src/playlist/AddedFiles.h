@@ -31,7 +31,8 @@ struct Result
 };
 
 // Stops after limit entries: one beyond the playlist's room is enough for the append to say
-// that it is full, and a drop of a whole disk cannot run on for long.
+// that it is full, and a drop of a whole disk cannot run on for long. Relative items are taken
+// in the working folder.
 Result entries(const QStringList& items, qsizetype limit = maxEntries + 1);
 
 // The message for refused items: up to a dozen of the notes, then how many more.

@@ -1,5 +1,6 @@
 #include "playlist/PlaylistLoader.h"
 
+#include "locations/EntryLocation.h"
 #include "platform/TextFile.h"
 #include "playlist/AudioTypes.h"
 #include "playlist/M3uFormat.h"
@@ -9,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QUrl>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -84,11 +82,12 @@ private:
     {
         if (full)
             return false;
-        // Only names that end like a playlist are looked for on the disk.
-        const QString nested = isPlaylistFileName(entry.path)
-                                   ? PlaylistLoader::localFile(entry.path, folder)
+        // Only files named like a playlist are looked for on the disk.
+        const QString nested = isPlaylistFileName(entry.path) &&
+                                       EntryLocation::kind(entry.path) == EntryLocation::Kind::File
+                                   ? EntryLocation::resolve(entry.path, folder)
                                    : QString();
-        if (!prefix.isEmpty() && !PlaylistLoader::isSelfContained(entry.path))
+        if (!prefix.isEmpty() && EntryLocation::isRelative(entry.path))
             entry.path.prepend(prefix);
         if (!nested.isEmpty() && isPlaylistFileName(nested) && QFileInfo(nested).isFile()) {
             nest(entry.path, nested, depth + 1);
@@ -124,7 +123,7 @@ private:
             return;
         }
         // Its relative entries are written from the folder of the entry that names it.
-        const QString prefix = written.startsWith(u"file:"_s, Qt::CaseInsensitive)
+        const QString prefix = EntryLocation::hasScheme(written)
                                    ? QFileInfo(fileName).absolutePath() + u'/'
                                    : folderPart(written);
         QString error;
@@ -140,45 +139,6 @@ private:
 } // namespace
 
 namespace PlaylistLoader {
-
-bool isAddress(const QString& entry)
-{
-    // Two letters at least, so that "C:" stays a drive.
-    const qsizetype colon = entry.indexOf(u':');
-    if (colon < 2)
-        return false;
-    for (qsizetype k = 0; k < colon; ++k) {
-        const QChar c = entry.at(k);
-        if (!(c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.') || c.unicode() >= 0x80)
-            return false;
-    }
-    return entry.sliced(colon + 1).startsWith(u"//"_s) ||
-           entry.startsWith(u"file:"_s, Qt::CaseInsensitive);
-}
-
-bool isSelfContained(const QString& entry)
-{
-    if (entry.isEmpty() || entry.startsWith(u'/') || entry.startsWith(u'\\') || isAddress(entry))
-        return true;
-    // C:\ or C:/
-    return entry.size() >= 3 && entry.at(0).isLetter() && entry.at(0).unicode() < 0x80 &&
-           entry.at(1) == u':' && (entry.at(2) == u'\\' || entry.at(2) == u'/');
-}
-
-QString localFile(const QString& entry, const QString& folder)
-{
-    if (entry.isEmpty())
-        return {};
-    if (isAddress(entry)) {
-        const QUrl url(entry);
-        return url.isLocalFile() ? url.toLocalFile() : QString();
-    }
-    const QDir dir(folder);
-    const QString asWritten = dir.absoluteFilePath(entry);
-    if (!entry.contains(u'\\') || QFileInfo::exists(asWritten))
-        return asWritten;
-    return dir.absoluteFilePath(QString(entry).replace(u'\\', u'/'));
-}
 
 Result load(const QString& fileName, const QString& prefix, qsizetype limit)
 {

@@ -36,15 +36,4 @@ struct Result
 // the working folder, the file's folder for one whose entries are added elsewhere.
 Result load(const QString& fileName, const QString& prefix = {}, qsizetype limit = maxEntries);
 
-// The local file an entry names, taken relative to folder: a file:// address decoded, a path
-// written with "\" tried with "/" when it does not exist as written. Empty for a stream.
-QString localFile(const QString& entry, const QString& folder);
-
-// Whether the entry is an address: a scheme of two or more characters and "://", or "file:".
-bool isAddress(const QString& entry);
-
-// Whether the entry stands by itself (an address, an absolute path, a Windows drive or
-// network path, or empty) rather than relative to a folder.
-bool isSelfContained(const QString& entry);
-
 } // namespace PlaylistLoader

@@ -1,5 +1,7 @@
 #include "playlist/PlaylistRules.h"
 
+#include "locations/EntryLocation.h"
+
 #include <QLocale>
 #include <QUrl>
 
@@ -32,15 +34,12 @@ QString withoutExtension(QString name)
     return name;
 }
 
-// The display name of a URL entry: its percent-decoded file name without extension, or its
-// host when it names no file.
-std::optional<QString> urlName(const QString& text)
+// The display name of a file:// or http(s):// address, shown and spoken alike: its
+// percent-decoded file name without extension, or its host when it names no file.
+std::optional<QString> addressName(const QString& text)
 {
-    static const QLatin1StringView schemes[] = {"file:"_L1, "http://"_L1, "https://"_L1};
-    bool isUrl = false;
-    for (const QLatin1StringView scheme : schemes)
-        isUrl = isUrl || text.startsWith(scheme, Qt::CaseInsensitive);
-    if (!isUrl)
+    if (!EntryLocation::hasScheme(text) ||
+        EntryLocation::kind(text) == EntryLocation::Kind::Address)
         return std::nullopt;
     const QUrl url(text);
     if (!url.isValid())
@@ -65,7 +64,7 @@ QString playlistFullText(qsizetype refused, qsizetype offered)
 
 QString friendly(const QString& filename)
 {
-    if (std::optional<QString> name = urlName(filename))
+    if (std::optional<QString> name = addressName(filename))
         return *std::move(name);
     qsizetype sep = filename.lastIndexOf(QChar(folderSeparator));
     // Paths written on Windows, read where "\" is no separator: their folders still go.

@@ -1,10 +1,10 @@
 #include "settings/frmSetup.h"
 
 #include "ProgramInfo.h"
+#include "locations/EntryFolder.h"
 #include "platform/NamedFont.h"
 #include "platform/Twips.h"
 #include "player/ShowState.h"
-#include "playlist/EntryFolder.h"
 #include "playlist/PlaylistFileCommands.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"

@@ -4,12 +4,12 @@
 #include "TestHttpServer.h"
 #include "TestMedia.h"
 
+#include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
-#include "playlist/EntryFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,10 +46,8 @@ public:
     int PlayState() const override { return m_inner ? m_inner->PlayState() : Stopped; }
     void setVolume(long v) override { m_inner->setVolume(v); }
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
-    QString GetMediaInfoString(int n, bool* ok) const override
-    {
-        return m_inner->GetMediaInfoString(n, ok);
-    }
+    QString artist(bool* ok) const override { return m_inner->artist(ok); }
+    QString title(bool* ok) const override { return m_inner->title(ok); }
 
     QStringList recordings;
     QList<double> openedAt;

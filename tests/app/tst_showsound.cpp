@@ -3,13 +3,13 @@
 #include "SequencerFakes.h"
 #include "TestMedia.h"
 
+#include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
 #include "player/PlayerSlot.h"
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
-#include "playlist/EntryFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,10 +55,8 @@ public:
             m_inner->setVolume(v);
     }
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
-    QString GetMediaInfoString(int n, bool* ok) const override
-    {
-        return m_inner->GetMediaInfoString(n, ok);
-    }
+    QString artist(bool* ok) const override { return m_inner->artist(ok); }
+    QString title(bool* ok) const override { return m_inner->title(ok); }
     // Closes the last recording.
     void finish() { m_inner.reset(); }
 

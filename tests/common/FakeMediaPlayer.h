@@ -53,14 +53,8 @@ public:
         volume = v;
     }
     long Volume() const override { return volume; }
-    QString GetMediaInfoString(int n, bool* ok) const override
-    {
-        if (ok)
-            *ok = !failTags;
-        if (failTags)
-            return {};
-        return n == 9 ? author.value(file) : title.value(file);
-    }
+    QString artist(bool* ok) const override { return tag(artists, ok); }
+    QString title(bool* ok) const override { return tag(titles, ok); }
 
     // Calls other than Volume, for checking the order of a command.
     QStringList commands() const
@@ -83,6 +77,15 @@ public:
     bool failPlay = false;
     bool failTags = false;
     QSet<QString> failingFiles;
-    QHash<QString, QString> author;
-    QHash<QString, QString> title;
+    // Tags by file.
+    QHash<QString, QString> artists;
+    QHash<QString, QString> titles;
+
+private:
+    QString tag(const QHash<QString, QString>& tags, bool* ok) const
+    {
+        if (ok)
+            *ok = !failTags;
+        return failTags ? QString() : tags.value(file);
+    }
 };

@@ -2,9 +2,9 @@
 
 #include "FakeMediaPlayer.h"
 
+#include "locations/EntryFolder.h"
 #include "player/ShowState.h"
 #include "player/frmMain.h"
-#include "playlist/EntryFolder.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ShowSettings.h"

@@ -1,8 +1,7 @@
 #include "TestMedia.h"
 
-#include "desktop/Locations.h"
+#include "locations/EntryLocation.h"
 #include "playlist/AddedFiles.h"
-#include "playlist/EntryLocation.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,7 +66,7 @@ void TestOpenedEntries::hasScheme()
     QFETCH(QString, text);
     QFETCH(bool, scheme);
 
-    QCOMPARE(Locations::hasScheme(text), scheme);
+    QCOMPARE(EntryLocation::hasScheme(text), scheme);
 }
 
 void TestOpenedEntries::absoluteLocation_data()
@@ -88,7 +87,7 @@ void TestOpenedEntries::absoluteLocation()
     QFETCH(QString, argument);
     QFETCH(QString, location);
 
-    QCOMPARE(Locations::absoluteLocation(argument, u"/home/u"_s), location);
+    QCOMPARE(EntryLocation::absoluteLocation(argument, u"/home/u"_s), location);
 }
 
 void TestOpenedEntries::urlOf_data()

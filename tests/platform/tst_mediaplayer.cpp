@@ -122,9 +122,9 @@ private Q_SLOTS:
         MediaPlayer mp(FastSink);
         QVERIFY(mp.setFileName(path));
         bool ok = false;
-        QCOMPARE(mp.GetMediaInfoString(9, &ok), artist);
+        QCOMPARE(mp.artist(&ok), artist);
         QVERIFY(ok);
-        QCOMPARE(mp.GetMediaInfoString(8, &ok), title);
+        QCOMPARE(mp.title(&ok), title);
         QVERIFY(ok);
     }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         MediaPlayer mp(FastSink);
         QVERIFY(mp.setFileName(path));
         bool ok = false;
-        QCOMPARE(mp.GetMediaInfoString(9, &ok), QString());
+        QCOMPARE(mp.artist(&ok), QString());
         QVERIFY(ok);
     }
 
@@ -188,7 +188,7 @@ private Q_SLOTS:
             QCOMPARE(mp.CurrentPosition(), 0.0);
             // No file, no tags: that is no failure to read them.
             bool ok = false;
-            QCOMPARE(mp.GetMediaInfoString(9, &ok), QString());
+            QCOMPARE(mp.artist(&ok), QString());
             QVERIFY(ok);
             return;
         }
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QVERIFY2(opening.elapsed() < 3000, qPrintable(QString::number(opening.elapsed())));
         QCOMPARE(mp.FileName(), url);
         bool ok = false;
-        QCOMPARE(mp.GetMediaInfoString(9, &ok), QString());
+        QCOMPARE(mp.artist(&ok), QString());
         QVERIFY(ok);
         if (!plays) {
             QVERIFY(!mp.Play());

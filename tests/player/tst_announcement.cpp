@@ -2,9 +2,10 @@
 #include "FakeSpeechCharacter.h"
 #include "SequencerFakes.h"
 
+#include "locations/EntryFolder.h"
 #include "player/Announcement.h"
 #include "player/ShowState.h"
-#include "playlist/EntryFolder.h"
+#include "playlist/PlaylistRules.h"
 
 #include <QTest>
 
@@ -21,27 +22,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("txt1");
         QTest::addColumn<QString>("txt2");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("location");
 
+        const QString file = u"/music/Some File.mp3"_qs;
         const QString t1 = u"Und jetzt kommt"_qs;
         const QString t2 = u"mit dem super Titel"_qs;
         QTest::newRow("tags") << u"Artist"_qs << u"Title"_qs << u"x"_qs << t1 << t2
-                              << u"Und jetzt kommt Artist mit dem super Titel Title"_qs;
+                              << u"Und jetzt kommt Artist mit dem super Titel Title"_qs << file;
         QTest::newRow("author without title ends in a blank")
             << u"Artist"_qs << QString() << u"x"_qs << t1 << t2
-            << u"Und jetzt kommt Artist mit dem super Titel "_qs;
-        QTest::newRow("empty txt1")
-            << u"A"_qs << u"T"_qs << u"x"_qs << QString() << t2 << u" A mit dem super Titel T"_qs;
-        QTest::newRow("empty txt2")
-            << u"A"_qs << u"T"_qs << u"x"_qs << t1 << QString() << u"Und jetzt kommt A  T"_qs;
+            << u"Und jetzt kommt Artist mit dem super Titel "_qs << file;
+        QTest::newRow("empty txt1") << u"A"_qs << u"T"_qs << u"x"_qs << QString() << t2
+                                    << u" A mit dem super Titel T"_qs << file;
+        QTest::newRow("empty txt2") << u"A"_qs << u"T"_qs << u"x"_qs << t1 << QString()
+                                    << u"Und jetzt kommt A  T"_qs << file;
         QTest::newRow("display name")
             << QString() << u"ignored"_qs << u"Artist - Title"_qs << t1 << t2
-            << u"Und jetzt kommt Artist mit dem super Titel Title"_qs;
-        QTest::newRow("first and last dash") << QString() << QString() << u"A - B - C"_qs << t1
-                                             << t2 << u"Und jetzt kommt A mit dem super Titel C"_qs;
-        QTest::newRow("no dash: file name")
-            << QString() << QString() << u"Song"_qs << t1 << t2 << u"Und jetzt kommt Some File"_qs;
+            << u"Und jetzt kommt Artist mit dem super Titel Title"_qs << file;
+        QTest::newRow("first and last dash")
+            << QString() << QString() << u"A - B - C"_qs << t1 << t2
+            << u"Und jetzt kommt A mit dem super Titel C"_qs << file;
+        QTest::newRow("no dash: file name") << QString() << QString() << u"Song"_qs << t1 << t2
+                                            << u"Und jetzt kommt Some File"_qs << file;
         QTest::newRow("no title: file name") << QString() << QString() << u"Artist - "_qs << t1
-                                             << t2 << u"Und jetzt kommt Some File"_qs;
+                                             << t2 << u"Und jetzt kommt Some File"_qs << file;
+        // A stream entry without a name of its own: the name the playlist shows is spoken.
+        const QString folder = u"http://radio.test/live/"_qs;
+        QTest::newRow("stream folder") << QString() << QString() << friendly(folder) << t1 << t2
+                                       << t1 + u' ' + friendly(folder) << folder;
+        const QString suffix = u"http://radio.test/a.stream123"_qs;
+        QTest::newRow("stream, long suffix") << QString() << QString() << friendly(suffix) << t1
+                                             << t2 << t1 + u' ' + friendly(suffix) << suffix;
     }
 
     void phrase()
@@ -52,12 +63,13 @@ private Q_SLOTS:
         QFETCH(QString, txt1);
         QFETCH(QString, txt2);
         QFETCH(QString, expected);
+        QFETCH(QString, location);
         ShowState s;
         s.pickEntry(1);
         FakeMediaPlayer mp1;
-        mp1.setFileName(u"/music/Some File.mp3"_qs);
-        mp1.author[mp1.file] = author;
-        mp1.title[mp1.file] = tagTitle;
+        mp1.setFileName(location);
+        mp1.artists[mp1.file] = author;
+        mp1.titles[mp1.file] = tagTitle;
         FakeSpeechCharacter spk;
         FakePlaylist playlist;
         playlist.add(displayName, mp1.file);
@@ -95,8 +107,8 @@ private Q_SLOTS:
         s.pickEntry(1);
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/music/ACDC live.mp3"_qs);
-        mp1.author[mp1.file] = author;
-        mp1.title[mp1.file] = u"Tag Title"_qs;
+        mp1.artists[mp1.file] = author;
+        mp1.titles[mp1.file] = u"Tag Title"_qs;
         FakeSpeechCharacter spk;
         FakePlaylist playlist;
         playlist.add(displayName, mp1.file);
@@ -120,7 +132,7 @@ private Q_SLOTS:
         s.pickEntry(1);
         FakeMediaPlayer mp1;
         mp1.setFileName(u"/m/x.mp3"_qs);
-        mp1.author[mp1.file] = u"Tagged"_qs;
+        mp1.artists[mp1.file] = u"Tagged"_qs;
         FakePlaylist playlist;
         playlist.add(u"Named - Song"_qs, mp1.file);
         FakeValues values;

@@ -3,10 +3,10 @@
 #include "FakeSpeechCharacter.h"
 #include "SequencerFakes.h"
 
+#include "locations/EntryFolder.h"
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
 #include "player/Transport.h"
-#include "playlist/EntryFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -401,9 +401,9 @@ private Q_SLOTS:
     void tagFailureSwitchesToDisplayNames()
     {
         Rig r;
-        r.mp1.author[u"/m/a.mp3"_qs] = u"Tag Artist"_qs;
-        r.mp1.title[u"/m/a.mp3"_qs] = u"Tag Title"_qs;
-        r.mp1.author[u"/m/c.mp3"_qs] = u"Other"_qs;
+        r.mp1.artists[u"/m/a.mp3"_qs] = u"Tag Artist"_qs;
+        r.mp1.titles[u"/m/a.mp3"_qs] = u"Tag Title"_qs;
+        r.mp1.artists[u"/m/c.mp3"_qs] = u"Other"_qs;
         r.seq.Play();
         QCOMPARE(r.spk.spoken.last(),
                  u"Und jetzt kommt Tag Artist mit dem super Titel Tag Title"_qs);

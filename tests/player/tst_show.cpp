@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "SequencerFakes.h"
 
+#include "locations/EntryFolder.h"
 #include "platform/ISpeechCharacter.h"
 #include "player/JingleCycle.h"
 #include "player/PlayerSlot.h"
@@ -11,7 +12,6 @@
 #include "player/ShowState.h"
 #include "player/ShowTiming.h"
 #include "player/Transport.h"
-#include "playlist/EntryFolder.h"
 
 #include <QDir>
 #include <QTest>

@@ -47,6 +47,16 @@ private Q_SLOTS:
             << u"http://radio.example.org:8000/live%20one.mp3"_s << u"live one"_s;
         QTest::newRow("stream without a file name")
             << u"https://radio.example.org/"_s << u"radio.example.org"_s;
+        QTest::newRow("stream, file name")
+            << u"http://radio.example/live/Nena%20-%20Live.mp3"_s << u"Nena - Live"_s;
+        QTest::newRow("stream, no extension")
+            << u"https://radio.example:8000/stream"_s << u"stream"_s;
+        QTest::newRow("stream, trailing slash and query")
+            << u"http://radio.example/jazz/?listen=1"_s << u"radio.example"_s;
+        QTest::newRow("stream, host only") << u"http://radio.example:8000/"_s << u"radio.example"_s;
+        QTest::newRow("stream folder") << u"http://radio.test/live/"_s << u"radio.test"_s;
+        QTest::newRow("stream, long suffix is no extension")
+            << u"http://radio.test/a.stream123"_s << u"a.stream123"_s;
 #ifdef Q_OS_WIN
         QTest::newRow("other separator") << u"C:/Music/song.mp3"_s << u"song"_s;
 #else

@@ -1,9 +1,9 @@
 #include "../playlist/FileCommandFakes.h"
 #include "FakePlayerWindow.h"
 
+#include "locations/EntryFolder.h"
 #include "platform/SpeechEngine.h"
 #include "player/ShowState.h"
-#include "playlist/EntryFolder.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
 #include "playlist/frmBrowse.h"

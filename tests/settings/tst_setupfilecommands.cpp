@@ -1,6 +1,6 @@
 #include "../playlist/FileCommandFakes.h"
 
-#include "playlist/EntryFolder.h"
+#include "locations/EntryFolder.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ISetupFileTarget.h"
 #include "settings/SetupFileCommands.h"

@@ -1,4 +1,4 @@
-#include "playlist/EntryFolder.h"
+#include "locations/EntryFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "playlist/EntryLocation.h"
+#include "locations/EntryLocation.h"
 #include "playlist/M3uFormat.h"
 
 #include <QDir>
@@ -71,6 +71,10 @@ private Q_SLOTS:
                               << u"http://127.0.0.1:8000/live?id=1&x=%20"_s;
         QTest::newRow("https, capitals") << u"HTTPS://radio.example/Stream.mp3"_s << Kind::Stream
                                          << u"HTTPS://radio.example/Stream.mp3"_s;
+        QTest::newRow("colon in a relative name")
+            << u"Song:Live.mp3"_s << Kind::File << u"%D/lists/Song:Live.mp3"_s;
+        QTest::newRow("other scheme")
+            << u"sftp://host/Music/a.mp3"_s << Kind::Address << u"sftp://host/Music/a.mp3"_s;
     }
 
     // The entry is kept as read and written back as it was; a play of it goes to location.
@@ -99,6 +103,7 @@ private Q_SLOTS:
             QCOMPARE(url, QUrl(entry));
             break;
         case Kind::WindowsPath:
+        case Kind::Address:
             QVERIFY(url.isEmpty());
             break;
         }
@@ -110,23 +115,51 @@ private Q_SLOTS:
         QVERIFY(EntryLocation::url(QString()).isEmpty());
     }
 
-    void streamName_data()
+    // Whether a text is an address and whether it names a file from a folder: the playlist
+    // loader, the command line and the desktop's OpenUri all ask this.
+    void decidedOnce_data()
     {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("file name")
-            << u"http://radio.example/live/Nena%20-%20Live.mp3"_s << u"Nena - Live"_s;
-        QTest::newRow("no extension") << u"https://radio.example:8000/stream"_s << u"stream"_s;
-        QTest::newRow("trailing slash and query")
-            << u"http://radio.example/jazz/?listen=1"_s << u"jazz"_s;
-        QTest::newRow("host only") << u"http://radio.example:8000/"_s << u"radio.example"_s;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("scheme");
+        QTest::addColumn<bool>("relative");
+
+        QTest::newRow("colon in a name") << u"Song:Live.mp3"_s << Kind::File << false << true;
+        QTest::newRow("colon and blank") << u"Take 1: live.mp3"_s << Kind::File << false << true;
+        QTest::newRow("name") << u"a.mp3"_s << Kind::File << false << true;
+        QTest::newRow("absolute") << u"/m/a.mp3"_s << Kind::File << false << false;
+        QTest::newRow("Windows root") << u"\\Music\\a.mp3"_s << Kind::File << false << false;
+        QTest::newRow("Windows drive")
+            << u"C:\\Music\\a.mp3"_s << Kind::WindowsPath << false << false;
+        QTest::newRow("Windows drive, two slashes")
+            << u"C://Music/a.mp3"_s << Kind::WindowsPath << false << false;
+        QTest::newRow("Windows share")
+            << u"\\\\server\\a.mp3"_s << Kind::WindowsPath << false << false;
+        QTest::newRow("file URL") << u"file:///m/a.mp3"_s << Kind::File << true << false;
+        QTest::newRow("file URL, one slash") << u"File:/m/a.mp3"_s << Kind::File << true << false;
+        QTest::newRow("file URL of a share")
+            << u"file://server/share/a.mp3"_s << Kind::WindowsPath << true << false;
+        QTest::newRow("stream") << u"http://radio.test/live"_s << Kind::Stream << true << false;
+        QTest::newRow("other scheme")
+            << u"svn+ssh://host/a.mp3"_s << Kind::Address << true << false;
+        QTest::newRow("scheme must begin with a letter")
+            << u"1a://a.mp3"_s << Kind::File << false << true;
+        QTest::newRow("non-ASCII scheme") << u"\u00e4b://a.mp3"_s << Kind::File << false << true;
+        QTest::newRow("empty") << QString() << Kind::File << false << false;
     }
 
-    void streamName()
+    void decidedOnce()
     {
-        QFETCH(QString, url);
-        QFETCH(QString, name);
-        QCOMPARE(EntryLocation::streamName(url), name);
+        QFETCH(QString, text);
+        QFETCH(Kind, kind);
+        QFETCH(bool, scheme);
+        QFETCH(bool, relative);
+
+        QCOMPARE(EntryLocation::kind(text), kind);
+        QCOMPARE(EntryLocation::hasScheme(text), scheme);
+        QCOMPARE(EntryLocation::isRelative(text), relative);
+        if (relative)
+            QVERIFY(EntryLocation::resolve(text, u"/home/u"_s).startsWith(u"/home/u/"_s));
     }
 
 private:

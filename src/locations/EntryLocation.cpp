@@ -1,0 +1,145 @@
+#include "locations/EntryLocation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace EntryLocation {
+
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return c.unicode() < 0x80 && c.isLetter();
+}
+
+bool isFileUrl(const QString& entry)
+{
+    return entry.startsWith(u"file:", Qt::CaseInsensitive);
+}
+
+// C:\ or C:/
+bool hasDrive(const QString& path)
+{
+    return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == u':' &&
+           (path[2] == u'\\' || path[2] == u'/');
+}
+
+QString localPathOf(const QString& fileUrl)
+{
+    QUrl url(fileUrl);
+    // file://localhost/x is the file /x, not a share on a host called localhost.
+    if (url.host().compare(u"localhost", Qt::CaseInsensitive) == 0)
+        url.setHost(QString());
+    return url.toLocalFile();
+}
+
+#ifndef Q_OS_WIN
+bool hasWindowsForm(const QString& path)
+{
+    return path.startsWith(u"\\\\") || hasDrive(path);
+}
+#endif
+
+} // namespace
+
+bool hasScheme(const QString& text)
+{
+    if (text.isEmpty() || !isAsciiLetter(text[0]))
+        return false;
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 2)
+        return false;
+    for (qsizetype k = 1; k < colon; ++k) {
+        const QChar c = text[k];
+        if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.')))
+            return false;
+    }
+    return text.sliced(colon + 1).startsWith(u"//") || isFileUrl(text);
+}
+
+bool isStream(const QString& entry)
+{
+    return entry.startsWith(u"http://", Qt::CaseInsensitive) ||
+           entry.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+bool isWindowsPath(const QString& entry)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(entry);
+    return false;
+#else
+    if (!isFileUrl(entry))
+        return hasWindowsForm(entry);
+    // Players on Windows write file:///C:/... and file://server/share/...
+    const QString local = localPathOf(entry);
+    return local.startsWith(u"//") || (local.startsWith(u'/') && hasWindowsForm(local.sliced(1)));
+#endif
+}
+
+Kind kind(const QString& entry)
+{
+    if (isStream(entry))
+        return Kind::Stream;
+    if (isWindowsPath(entry))
+        return Kind::WindowsPath;
+    if (hasScheme(entry) && !isFileUrl(entry))
+        return Kind::Address;
+    return Kind::File;
+}
+
+bool isRelative(const QString& entry)
+{
+    return !entry.isEmpty() && !entry.startsWith(u'/') && !entry.startsWith(u'\\') &&
+           !hasScheme(entry) && !hasDrive(entry);
+}
+
+std::optional<QString> localPath(const QString& address)
+{
+    if (!hasScheme(address))
+        return std::nullopt;
+    const QUrl url(address);
+    const QString host = url.host();
+    if (!url.isLocalFile() ||
+        !(host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0))
+        return std::nullopt;
+    return url.path(QUrl::FullyDecoded);
+}
+
+QString resolve(const QString& entry, const QString& folder)
+{
+    if (entry.isEmpty() || kind(entry) != Kind::File)
+        return entry;
+    const QString path = hasScheme(entry) ? localPath(entry).value_or(QString()) : entry;
+    const QDir base(folder);
+    const QString asWritten = QDir::cleanPath(base.absoluteFilePath(path));
+    if (!path.contains(u'\\') || QFileInfo::exists(asWritten))
+        return asWritten;
+    QString slashed = path;
+    slashed.replace(u'\\', u'/');
+    const QString windowsRelative = QDir::cleanPath(base.absoluteFilePath(slashed));
+    return QFileInfo::exists(windowsRelative) ? windowsRelative : asWritten;
+}
+
+QString absoluteLocation(const QString& argument, const QString& folder)
+{
+    if (hasScheme(argument))
+        return argument;
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(argument));
+}
+
+QUrl url(const QString& location)
+{
+    switch (kind(location)) {
+    case Kind::Stream:
+        return QUrl(location);
+    case Kind::File:
+        return QDir::isAbsolutePath(location) ? QUrl::fromLocalFile(location) : QUrl();
+    case Kind::WindowsPath:
+    case Kind::Address:
+        break;
+    }
+    return {};
+}
+
+} // namespace EntryLocation
