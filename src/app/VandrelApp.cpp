@@ -157,10 +157,10 @@ bool VandrelApp::canGoPrevious() const
     return m_transport.canGoPrevious();
 }
 
-int VandrelApp::playState() const
+IMediaPlayer::State VandrelApp::playState() const
 {
     // Between two tracks the jingle is what plays.
-    const int state = m_mp1.PlayState();
+    const IMediaPlayer::State state = m_mp1.PlayState();
     return state == IMediaPlayer::Stopped ? m_mp2.PlayState() : state;
 }
 
@@ -234,7 +234,7 @@ void VandrelApp::open(const QStringList& locations, OpenMode mode)
     const int added = opened.entries.isEmpty() ? 0 : m_playlist.appendEntries(opened.entries);
     if (!opened.refused.isEmpty())
         tellNotOpened(opened.refused);
-    const int state = m_mp1.PlayState();
+    const IMediaPlayer::State state = m_mp1.PlayState();
     if (added > 0 && (mode == OpenMode::Play || state != IMediaPlayer::Playing)) {
         // A paused track would only resume: the new files are what was asked for.
         if (state == IMediaPlayer::Paused)

@@ -62,7 +62,7 @@ public:
     void previous() override;
     bool canGoNext() const override;
     bool canGoPrevious() const override;
-    int playState() const override;
+    IMediaPlayer::State playState() const override;
     Track currentTrack() const override;
     int entryCount() const override;
     int currentIndex() const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IMediaPlayer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -9,13 +11,6 @@
 class IPlaybackControl
 {
 public:
-    enum State
-    {
-        Stopped = 0,
-        Paused = 1,
-        Playing = 2
-    };
-
     // The current track as the announcement names it, with the location its entry leads to (a
     // local absolute path, a stream's URL or a Windows path left as written); all empty and
     // index -1 when none.
@@ -58,8 +53,8 @@ public:
     virtual bool canGoNext() const = 0;
     virtual bool canGoPrevious() const = 0;
 
-    // The media player's state: Stopped, Paused or Playing.
-    virtual int playState() const = 0;
+    // What plays: the track, or the jingle between two tracks.
+    virtual IMediaPlayer::State playState() const = 0;
     virtual Track currentTrack() const = 0;
     // Entries in the playlist, and the index i of the current one (-1 before the first).
     virtual int entryCount() const = 0;

@@ -60,7 +60,7 @@ bool MprisPlayerAdaptor::canSeek() const
 void MprisPlayerAdaptor::Play()
 {
     m_service.later([&control = m_service.control()] {
-        if (control.playState() != IPlaybackControl::Playing)
+        if (control.playState() != IMediaPlayer::Playing)
             control.play();
     });
 }
@@ -69,7 +69,7 @@ void MprisPlayerAdaptor::Play()
 void MprisPlayerAdaptor::Pause()
 {
     m_service.later([&control = m_service.control()] {
-        if (control.playState() == IPlaybackControl::Playing)
+        if (control.playState() == IMediaPlayer::Playing)
             control.pause();
     });
 }

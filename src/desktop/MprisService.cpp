@@ -32,12 +32,12 @@ QString trackIdOf(const IPlaybackControl::Track& track)
     return u"/org/vandrel/track/"_s + QString::number(track.index);
 }
 
-QString statusText(int state)
+QString statusText(IMediaPlayer::State state)
 {
     switch (state) {
-    case IPlaybackControl::Playing:
+    case IMediaPlayer::Playing:
         return u"Playing"_s;
-    case IPlaybackControl::Paused:
+    case IMediaPlayer::Paused:
         return u"Paused"_s;
     default:
         return u"Stopped"_s;
@@ -172,7 +172,7 @@ bool MprisService::canPlay() const
 
 bool MprisService::canPause() const
 {
-    return m_control.playState() != IPlaybackControl::Stopped || hasTrack(m_control.currentTrack());
+    return m_control.playState() != IMediaPlayer::Stopped || hasTrack(m_control.currentTrack());
 }
 
 bool MprisService::canGoNext() const

@@ -28,7 +28,7 @@ public:
     virtual void setCurrentPosition(double seconds) = 0;
     // Length of the open file in seconds; 0 when unknown or nothing is open.
     virtual double Duration() const = 0;
-    virtual int PlayState() const = 0;
+    virtual State PlayState() const = 0;
     // Hundredths of a decibel: 0 full, negative quieter.
     virtual void setVolume(long hundredthsDb) = 0;
     virtual long Volume() const = 0;

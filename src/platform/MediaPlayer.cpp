@@ -706,7 +706,7 @@ void MediaPlayer::seek(double seconds)
         run(std::move(job));
 }
 
-int MediaPlayer::PlayState() const
+IMediaPlayer::State MediaPlayer::PlayState() const
 {
     return m_state;
 }

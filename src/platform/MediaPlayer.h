@@ -30,7 +30,7 @@ public:
     double CurrentPosition() const override;
     void setCurrentPosition(double seconds) override;
     double Duration() const override;
-    int PlayState() const override;
+    State PlayState() const override;
     void setVolume(long hundredthsDb) override;
     long Volume() const override;
     QString artist(bool* ok = nullptr) const override;

@@ -10,63 +10,45 @@
 
 namespace Announcement {
 
-QString tagPhrase(const QString& txt1, const QString& author, const QString& txt2,
-                  const QString& title, const QList<Pronunciation>& said)
+TrackNames names(const std::optional<TrackNames>& tags, const QString& displayName,
+                 const QString& location)
 {
-    return txt1 + u' ' + SpokenName::spoken(author, said) + u' ' + txt2 + u' ' +
-           SpokenName::spoken(title, said);
-}
-
-QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2,
-                   const QList<Pronunciation>& said)
-{
+    if (tags && !tags->artist.isEmpty())
+        return *tags;
     const QString a = artist(displayName);
     const QString t = title(displayName);
-    if (a.isEmpty() || t.isEmpty())
-        return {};
-    return tagPhrase(txt1, a, txt2, t, said);
+    if (!a.isEmpty() && !t.isEmpty())
+        return {a, t};
+    return {{}, friendly(location)};
 }
 
-QString fileName(const QString& location)
+QString phrase(const QString& txt1, const TrackNames& names, const QString& txt2,
+               const QList<Pronunciation>& said)
 {
-    return friendly(location);
-}
-
-QString fileNamePhrase(const QString& txt1, const QString& location,
-                       const QList<Pronunciation>& said)
-{
-    return txt1 + u' ' + SpokenName::spoken(fileName(location), said);
+    if (names.artist.isEmpty())
+        return txt1 + u' ' + SpokenName::spoken(names.title, said);
+    return txt1 + u' ' + SpokenName::spoken(names.artist, said) + u' ' + txt2 + u' ' +
+           SpokenName::spoken(names.title, said);
 }
 
 } // namespace Announcement
 
 namespace {
 
-// The phrase from the tags, or empty when the file names no author; false when reading failed.
-bool phraseFromTags(const IMediaPlayer& mp1, const ISettingsValues& values, QString& phrase)
+// mp1's artist and title; the title is read only where there is an artist. nullopt when
+// reading failed.
+std::optional<Announcement::TrackNames> tagsOf(const IMediaPlayer& mp1)
 {
     bool ok = true;
-    const QString author = mp1.artist(&ok);
-    if (!ok)
-        return false;
-    if (author.isEmpty())
-        return true;
-    const QString title = mp1.title(&ok);
-    if (!ok)
-        return false;
-    phrase = Announcement::tagPhrase(values.phrase1(), author, values.phrase2(), title,
-                                     values.pronunciations());
-    return true;
+    Announcement::TrackNames tags{mp1.artist(&ok), {}};
+    if (ok && !tags.artist.isEmpty())
+        tags.title = mp1.title(&ok);
+    return ok ? std::optional(tags) : std::nullopt;
 }
 
-QString phraseFromNames(const IMediaPlayer& mp1, const IPlaylist& playlist,
-                        const ISettingsValues& values, int i)
+QString phraseOf(const ISettingsValues& values, const Announcement::TrackNames& names)
 {
-    const QList<Pronunciation> said = values.pronunciations();
-    const QString byName =
-        Announcement::namePhrase(values.phrase1(), playlist.name(i), values.phrase2(), said);
-    return byName.isEmpty() ? Announcement::fileNamePhrase(values.phrase1(), mp1.FileName(), said)
-                            : byName;
+    return Announcement::phrase(values.phrase1(), names, values.phrase2(), values.pronunciations());
 }
 
 } // namespace
@@ -75,33 +57,22 @@ void AnnounceTrack(ShowState& state, const IMediaPlayer& mp1, ISpeechCharacter& 
                    const IPlaylist& playlist, const ISettingsValues& values)
 {
     spk.setVoice(values.voice());
+    const QString name = playlist.name(state.i());
     if (!state.DisableID3()) {
-        QString phrase;
-        const bool read = phraseFromTags(mp1, values, phrase);
-        if (read && phrase.isEmpty())
-            phrase = phraseFromNames(mp1, playlist, values, state.i());
-        if (read && spk.Speak(phrase))
+        const std::optional<Announcement::TrackNames> tags = tagsOf(mp1);
+        if (tags && spk.Speak(phraseOf(values, Announcement::names(tags, name, mp1.FileName()))))
             return;
         state.disableTags();
     }
-    spk.Speak(phraseFromNames(mp1, playlist, values, state.i()));
+    spk.Speak(phraseOf(values, Announcement::names(std::nullopt, name, mp1.FileName())));
 }
 
 Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlayer& mp1,
                                         const IPlaylist& playlist)
 {
-    if (!state.DisableID3()) {
-        bool ok = true;
-        const QString author = mp1.artist(&ok);
-        if (ok && !author.isEmpty())
-            return {author, mp1.title()};
-    }
-    const QString name = playlist.name(state.i());
-    const QString a = artist(name);
-    const QString t = title(name);
-    if (!a.isEmpty() && !t.isEmpty())
-        return {a, t};
-    return {{}, Announcement::fileName(mp1.FileName())};
+    const std::optional<Announcement::TrackNames> tags =
+        state.DisableID3() ? std::nullopt : tagsOf(mp1);
+    return Announcement::names(tags, playlist.name(state.i()), mp1.FileName());
 }
 
 void prepareCharacter(ISpeechCharacter& spk, const ShowState& state)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class IMediaPlayer;
 class ISpeechCharacter;
 class IPlaylist;
@@ -16,26 +18,26 @@ class ShowState;
 // pronunciation list applied and no longer than its cap.
 namespace Announcement {
 
-QString tagPhrase(const QString& txt1, const QString& author, const QString& txt2,
-                  const QString& title, const QList<Pronunciation>& said = {});
-// From a display name split at its dashes; empty when the name gives no artist and title.
-QString namePhrase(const QString& txt1, const QString& displayName, const QString& txt2,
-                   const QList<Pronunciation>& said = {});
-// The name a location gives when neither tags nor the display name do: friendly of it, the
-// name the playlist shows for it.
-QString fileName(const QString& location);
-QString fileNamePhrase(const QString& txt1, const QString& location,
-                       const QList<Pronunciation>& said = {});
-
 struct TrackNames
 {
     QString artist;
     QString title;
 };
 
+// The names of a track, as the announcement speaks them and the desktop shows them: the tags
+// when they name an artist (nullopt: tags are not read), else the display name split at its
+// dashes when that gives both, else the location's name, the one the playlist shows for it,
+// as the title alone.
+TrackNames names(const std::optional<TrackNames>& tags, const QString& displayName,
+                 const QString& location);
+
+// Phrase 1, artist, phrase 2 and title; for names without an artist, phrase 1 and the title.
+QString phrase(const QString& txt1, const TrackNames& names, const QString& txt2,
+               const QList<Pronunciation>& said = {});
+
 } // namespace Announcement
 
-// Artist and title of entry i as the announcement finds them: from the tags while they are
+// Artist and title of entry i as the announcement finds them: from mp1's tags while they are
 // read, else from the display name, else the file name as the title.
 Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlayer& mp1,
                                         const IPlaylist& playlist);

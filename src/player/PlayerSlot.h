@@ -23,7 +23,7 @@ public:
     double CurrentPosition() const override { return m_player->CurrentPosition(); }
     void setCurrentPosition(double seconds) override { m_player->setCurrentPosition(seconds); }
     double Duration() const override { return m_player->Duration(); }
-    int PlayState() const override { return m_player->PlayState(); }
+    State PlayState() const override { return m_player->PlayState(); }
     void setVolume(long hundredthsDb) override { m_player->setVolume(hundredthsDb); }
     long Volume() const override { return m_player->Volume(); }
     QString artist(bool* ok = nullptr) const override { return m_player->artist(ok); }

@@ -504,7 +504,7 @@ void frmMain::slideStep(int step)
 
 void frmMain::refreshPosition()
 {
-    const int state = mp1.PlayState();
+    const IMediaPlayer::State state = mp1.PlayState();
     if (state != IMediaPlayer::Playing)
         tmrPosition->stop();
     const QSignalBlocker quiet(positionBar);

@@ -296,7 +296,7 @@ void TestDesktopApp::openAppendsAndPlays()
     QVERIFY(!boxes[0]->isModal());
     QVERIFY2(boxes[0]->text().contains(missing), qPrintable(boxes[0]->text()));
     QCOMPARE(m_app->state().i(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_app->playState(), int(IPlaybackControl::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->playState(), int(IMediaPlayer::Playing), 5000);
 
     // While a track plays, the command line only appends.
     m_app->open({second}, IPlaybackControl::OpenMode::PlayUnlessPlaying);

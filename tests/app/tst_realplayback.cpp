@@ -43,7 +43,7 @@ public:
     double CurrentPosition() const override { return m_inner ? m_inner->CurrentPosition() : 0; }
     void setCurrentPosition(double s) override { m_inner->setCurrentPosition(s); }
     double Duration() const override { return m_inner ? m_inner->Duration() : 0; }
-    int PlayState() const override { return m_inner ? m_inner->PlayState() : Stopped; }
+    State PlayState() const override { return m_inner ? m_inner->PlayState() : Stopped; }
     void setVolume(long v) override { m_inner->setVolume(v); }
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
     QString artist(bool* ok) const override { return m_inner->artist(ok); }

@@ -34,7 +34,7 @@ private Q_SLOTS:
         QCOMPARE(track.path, QDir(dir.path()).filePath(u"Artist - Title.wav"_qs));
         // No tags and no dash in the display name: the file it leads to names it.
         QCOMPARE(track.title, u"Artist - Title"_qs);
-        QCOMPARE(app.playState(), int(IPlaybackControl::Stopped));
+        QCOMPARE(app.playState(), int(IMediaPlayer::Stopped));
     }
 };
 

@@ -42,7 +42,7 @@ public:
         settle();
         return position;
     }
-    int PlayState() const override
+    State PlayState() const override
     {
         settle();
         return state;

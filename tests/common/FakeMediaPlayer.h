@@ -45,7 +45,7 @@ public:
         position = seconds;
     }
     double Duration() const override { return duration; }
-    int PlayState() const override { return state; }
+    State PlayState() const override { return state; }
     void setVolume(long v) override
     {
         log << u"Volume="_qs + QString::number(v);
@@ -70,7 +70,7 @@ public:
     QList<long> volumes;
     QString file;
     bool open = false;
-    int state = Stopped;
+    State state = Stopped;
     double position = 0;
     double duration = 0;
     long volume = 0;

@@ -36,18 +36,18 @@ public:
     void play() override
     {
         calls << u"play"_s;
-        state = Playing;
+        state = IMediaPlayer::Playing;
     }
     void pause() override
     {
         calls << u"pause"_s;
-        state = Paused;
+        state = IMediaPlayer::Paused;
     }
     void playPause() override { calls << u"playPause"_s; }
     void stop() override
     {
         calls << u"stop"_s;
-        state = Stopped;
+        state = IMediaPlayer::Stopped;
     }
     void next() override
     {
@@ -55,7 +55,7 @@ public:
         ++index;
     }
     void previous() override { calls << u"previous"_s; }
-    int playState() const override { return state; }
+    IMediaPlayer::State playState() const override { return state; }
     Track currentTrack() const override { return track; }
     int entryCount() const override { return count; }
     int currentIndex() const override { return index; }
@@ -81,7 +81,7 @@ public:
     }
 
     QStringList calls;
-    int state = Stopped;
+    IMediaPlayer::State state = IMediaPlayer::Stopped;
     Track track;
     int count = 0;
     int index = -1;
@@ -225,9 +225,9 @@ void TestMpris::commandsReachControl_data()
     QTest::addColumn<QList<qlonglong>>("seeks");
     QTest::addColumn<QVariantMap>("changes");
 
-    const int stopped = IPlaybackControl::Stopped;
-    const int paused = IPlaybackControl::Paused;
-    const int playing = IPlaybackControl::Playing;
+    const int stopped = IMediaPlayer::Stopped;
+    const int paused = IMediaPlayer::Paused;
+    const int playing = IMediaPlayer::Playing;
     const QVariantList none;
     const QList<qlonglong> noSeek;
     const QVariantMap noChange;
@@ -319,7 +319,7 @@ void TestMpris::commandsReachControl()
     QFETCH(QList<qlonglong>, seeks);
     QFETCH(QVariantMap, changes);
 
-    m_control.state = state;
+    m_control.state = IMediaPlayer::State(state);
     m_control.canSeek = seekable;
     m_control.count = 3;
     m_control.index = 1;
@@ -361,9 +361,9 @@ void TestMpris::playbackStatusFollowsControl_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("stopped") << int(IPlaybackControl::Stopped) << u"Stopped"_s;
-    QTest::newRow("paused") << int(IPlaybackControl::Paused) << u"Paused"_s;
-    QTest::newRow("playing") << int(IPlaybackControl::Playing) << u"Playing"_s;
+    QTest::newRow("stopped") << int(IMediaPlayer::Stopped) << u"Stopped"_s;
+    QTest::newRow("paused") << int(IMediaPlayer::Paused) << u"Paused"_s;
+    QTest::newRow("playing") << int(IMediaPlayer::Playing) << u"Playing"_s;
 }
 
 void TestMpris::playbackStatusFollowsControl()
@@ -371,7 +371,7 @@ void TestMpris::playbackStatusFollowsControl()
     QFETCH(int, state);
     QFETCH(QString, status);
 
-    m_control.state = state;
+    m_control.state = IMediaPlayer::State(state);
     QCOMPARE(property(playerInterface, u"PlaybackStatus"_s).toString(), status);
 }
 
@@ -447,9 +447,9 @@ void TestMpris::propertiesFollowControl_data()
     QTest::addColumn<bool>("seekable");
     QTest::addColumn<QVariant>("value");
 
-    const int stopped = IPlaybackControl::Stopped;
-    const int paused = IPlaybackControl::Paused;
-    const int playing = IPlaybackControl::Playing;
+    const int stopped = IMediaPlayer::Stopped;
+    const int paused = IMediaPlayer::Paused;
+    const int playing = IMediaPlayer::Playing;
     const auto row = [](const char* name, const QString& interface, const QString& property,
                         int state, int index, int count, bool seekable, const QVariant& value) {
         QTest::newRow(name) << interface << property << state << index << count << seekable
@@ -498,7 +498,7 @@ void TestMpris::propertiesFollowControl()
     QFETCH(bool, seekable);
     QFETCH(QVariant, value);
 
-    m_control.state = state;
+    m_control.state = IMediaPlayer::State(state);
     m_control.index = index;
     m_control.count = count;
     m_control.canSeek = seekable;
@@ -554,7 +554,7 @@ void TestMpris::changedAnnouncesOnlyDifferences()
                                    SLOT(record(QString, QVariantMap, QStringList))));
     sync();
 
-    m_control.state = IPlaybackControl::Playing;
+    m_control.state = IMediaPlayer::Playing;
     m_control.track = {u"Artist"_s, u"Title"_s, {}, u"/m/Artist - Title.mp3"_s, {}, 2, 0};
     m_service->changed();
     sync();
@@ -572,7 +572,7 @@ void TestMpris::changedAnnouncesOnlyDifferences()
     sync();
     QCOMPARE(recorder.changes.size(), 1);
 
-    m_control.state = IPlaybackControl::Paused;
+    m_control.state = IMediaPlayer::Paused;
     m_service->changed();
     sync();
     QCOMPARE(recorder.changes.size(), 2);
@@ -587,7 +587,7 @@ void TestMpris::changedAnnouncesOnlyDifferences()
     QCOMPARE(recorder.changes.value(2).value(u"Metadata"_s).toMap().value(u"mpris:length"_s),
              QVariant::fromValue(qlonglong(3000000)));
 
-    m_control.state = IPlaybackControl::Stopped;
+    m_control.state = IMediaPlayer::Stopped;
     m_control.track = {};
     m_service->changed();
     sync();
@@ -641,7 +641,7 @@ void TestMpris::noBusIsQuiet()
         MprisService service(control);
         QVERIFY(!service.registerOn(none));
         QVERIFY(service.serviceName().isEmpty());
-        control.state = IPlaybackControl::Playing;
+        control.state = IMediaPlayer::Playing;
         service.changed();
     }
     QDBusConnection::disconnectFromBus(connectionName);

@@ -267,7 +267,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(double, atMost);
         const QString phrase =
-            Announcement::tagPhrase(u"Und jetzt kommt"_s, artist, u"mit dem super Titel"_s, title);
+            Announcement::phrase(u"Und jetzt kommt"_s, {artist, title}, u"mit dem super Titel"_s);
         const std::optional<TestMedia::Wav> wav = spoken({phrase});
         QVERIFY(wav);
         QVERIFY2(wav->seconds() > 1.5 && wav->seconds() < atMost,

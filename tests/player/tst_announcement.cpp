@@ -121,9 +121,65 @@ private Q_SLOTS:
         QCOMPARE(playlist.name(0), displayName);
     }
 
+    // One rule names a track for the voice, the desktop and "Test voice" alike.
+    void names_data()
+    {
+        QTest::addColumn<bool>("readTags");
+        QTest::addColumn<QString>("tagArtist");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        const QString file = u"/m/Some File.mp3"_qs;
+        QTest::newRow("tags") << true << u"Tagged"_qs << u"A - B"_qs << file << u"Tagged"_qs
+                              << u"Tag Title"_qs;
+        QTest::newRow("tags without artist")
+            << true << QString() << u"A - B"_qs << file << u"A"_qs << u"B"_qs;
+        QTest::newRow("tags off") << false << u"Tagged"_qs << u"A - B"_qs << file << u"A"_qs
+                                  << u"B"_qs;
+        QTest::newRow("name without dash")
+            << true << QString() << u"Solo"_qs << file << QString() << u"Some File"_qs;
+        QTest::newRow("stream") << false << QString() << QString() << u"http://radio.test/live/"_qs
+                                << QString() << friendly(u"http://radio.test/live/"_qs);
+    }
+
+    void names()
+    {
+        QFETCH(bool, readTags);
+        QFETCH(QString, tagArtist);
+        QFETCH(QString, displayName);
+        QFETCH(QString, location);
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        const std::optional<Announcement::TrackNames> tags =
+            readTags ? std::optional(Announcement::TrackNames{tagArtist, u"Tag Title"_qs})
+                     : std::nullopt;
+        const Announcement::TrackNames names = Announcement::names(tags, displayName, location);
+        QCOMPARE(names.artist, artist);
+        QCOMPARE(names.title, title);
+
+        // The desktop is told the names the voice speaks.
+        ShowState s;
+        s.pickEntry(1);
+        if (!readTags)
+            s.disableTags();
+        FakeMediaPlayer mp1;
+        mp1.setFileName(location);
+        mp1.artists[mp1.file] = tagArtist;
+        mp1.titles[mp1.file] = u"Tag Title"_qs;
+        FakePlaylist playlist;
+        playlist.add(displayName, location);
+        const Announcement::TrackNames told = announcedNames(s, mp1, playlist);
+        QCOMPARE(told.artist, artist);
+        QCOMPARE(told.title, title);
+    }
+
     void pathWithoutSeparatorGivesPhraseAndName()
     {
-        QCOMPARE(Announcement::fileNamePhrase(u"Hier"_qs, u"song.mp3"_qs), u"Hier song"_qs);
+        const Announcement::TrackNames names =
+            Announcement::names(std::nullopt, {}, u"song.mp3"_qs);
+        QCOMPARE(names.title, u"song"_qs);
+        QCOMPARE(Announcement::phrase(u"Hier"_qs, names, u"mit"_qs), u"Hier song"_qs);
     }
 
     void failedSpeechOfTagsFallsBackToNames()
