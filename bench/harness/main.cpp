@@ -37,7 +37,7 @@
 #include "platform/IMessages.h"
 #include "platform/ISpeechCharacter.h"
 #include "playlist/PlaylistRules.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

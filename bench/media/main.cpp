@@ -15,7 +15,7 @@
 #include "TestMedia.h"
 #include "app/VandrelApp.h"
 #include "platform/MediaPlayer.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

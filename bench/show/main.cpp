@@ -16,7 +16,7 @@
 #include "TestMedia.h"
 #include "app/VandrelApp.h"
 #include "platform/ISpeechCharacter.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "app/UnusedElements.h"
 #include "desktop/MprisService.h"
-#include "desktop/PlaylistDrop.h"
+#include "ui/PlaylistDrop.h"
 #include "locations/EntryLocation.h"
 #include "platform/SpeechEngine.h"
 #include "player/Announcement.h"

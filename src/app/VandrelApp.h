@@ -9,10 +9,10 @@
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
 #include "player/Transport.h"
-#include "player/frmMain.h"
+#include "ui/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/ShowSettings.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 // The whole player on the desktop: MPRIS calls from another connection, files handed to it,
 // the master volume, all through the real GStreamer pipeline into fake or file sinks.
-#include "../player/ModalWindows.h"
+#include "ModalWindows.h"
 #include "PrivateBus.h"
 #include "TestMedia.h"
 
@@ -8,7 +8,7 @@
 #include "desktop/MprisService.h"
 #include "platform/MediaPlayer.h"
 #include "platform/SpeechCharacter.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>

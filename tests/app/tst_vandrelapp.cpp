@@ -2,7 +2,7 @@
 #include "TestMedia.h"
 
 #include "app/VandrelApp.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QDir>

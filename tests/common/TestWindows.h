@@ -4,11 +4,11 @@
 
 #include "locations/EntryFolder.h"
 #include "player/ShowState.h"
-#include "player/frmMain.h"
+#include "ui/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ShowSettings.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QDir>
 

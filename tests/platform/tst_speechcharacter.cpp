@@ -1,5 +1,5 @@
 #include "platform/SpeechCharacter.h"
-#include "player/Announcement.h"
+#include "platform/SpokenName.h"
 
 #include "TestMedia.h"
 
@@ -266,8 +266,8 @@ private Q_SLOTS:
         QFETCH(QString, artist);
         QFETCH(QString, title);
         QFETCH(double, atMost);
-        const QString phrase =
-            Announcement::phrase(u"Und jetzt kommt"_s, {artist, title}, u"mit dem super Titel"_s);
+        const QString phrase = u"Und jetzt kommt "_s + SpokenName::spoken(artist, {}) +
+                               u" mit dem super Titel "_s + SpokenName::spoken(title, {});
         const std::optional<TestMedia::Wav> wav = spoken({phrase});
         QVERIFY(wav);
         QVERIFY2(wav->seconds() > 1.5 && wav->seconds() < atMost,

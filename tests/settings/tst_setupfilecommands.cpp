@@ -1,4 +1,4 @@
-#include "../playlist/FileCommandFakes.h"
+#include "FileCommandFakes.h"
 
 #include "locations/EntryFolder.h"
 #include "playlist/PlaylistRules.h"

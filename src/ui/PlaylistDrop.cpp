@@ -1,4 +1,4 @@
-#include "desktop/PlaylistDrop.h"
+#include "ui/PlaylistDrop.h"
 
 #include "desktop/DroppedFiles.h"
 

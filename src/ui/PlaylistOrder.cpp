@@ -1,4 +1,4 @@
-#include "settings/PlaylistOrder.h"
+#include "ui/PlaylistOrder.h"
 
 #include "playlist/PlaylistModel.h"
 

@@ -1,4 +1,4 @@
-#include "playlist/QtFileDialogs.h"
+#include "ui/QtFileDialogs.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/IDisplay.h"
-#include "settings/IPlayerWindow.h"
+#include "ui/IPlayerWindow.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Twips.h"
-#include "settings/IPlayerWindow.h"
-#include "settings/frmSetup.h"
+#include "ui/IPlayerWindow.h"
+#include "ui/frmSetup.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "playlist/PlaylistFileCommands.h"
-#include "playlist/QtFileDialogs.h"
-#include "playlist/QtMessages.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/QtMessages.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include "ProgramInfo.h"
 #include "locations/EntryFolder.h"
@@ -8,17 +8,17 @@
 #include "playlist/PlaylistFileCommands.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
-#include "playlist/QtFileDialogs.h"
-#include "playlist/QtMessages.h"
-#include "playlist/frmBrowse.h"
-#include "settings/DialogControls.h"
-#include "settings/IPlayerWindow.h"
-#include "settings/PlaylistOrder.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/QtMessages.h"
+#include "ui/frmBrowse.h"
+#include "ui/DialogControls.h"
+#include "ui/IPlayerWindow.h"
+#include "ui/PlaylistOrder.h"
 #include "settings/PronunciationFile.h"
 #include "settings/SetupFileCommands.h"
-#include "settings/SetupLinks.h"
+#include "ui/SetupLinks.h"
 #include "settings/ShowSettings.h"
-#include "settings/frmPronunciations.h"
+#include "ui/frmPronunciations.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

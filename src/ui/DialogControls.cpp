@@ -1,4 +1,4 @@
-#include "settings/DialogControls.h"
+#include "ui/DialogControls.h"
 
 #include "playlist/PlaylistModel.h"
 

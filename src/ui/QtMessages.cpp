@@ -1,4 +1,4 @@
-#include "playlist/QtMessages.h"
+#include "ui/QtMessages.h"
 
 #include <QMessageBox>
 

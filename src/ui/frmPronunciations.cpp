@@ -1,4 +1,4 @@
-#include "settings/frmPronunciations.h"
+#include "ui/frmPronunciations.h"
 
 #include "platform/IMessages.h"
 #include "settings/PronunciationFile.h"

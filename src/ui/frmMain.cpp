@@ -1,4 +1,4 @@
-#include "player/frmMain.h"
+#include "ui/frmMain.h"
 
 #include "ProgramInfo.h"
 #include "locations/EntryLocation.h"
@@ -6,7 +6,7 @@
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
 #include "player/Docking.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

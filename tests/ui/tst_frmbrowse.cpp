@@ -1,6 +1,6 @@
 #include "platform/Twips.h"
 #include "playlist/PlaylistRules.h"
-#include "playlist/frmBrowse.h"
+#include "ui/frmBrowse.h"
 
 #include <QAbstractButton>
 #include <QApplication>

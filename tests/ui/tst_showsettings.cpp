@@ -1,6 +1,6 @@
 // The settings window's parts of the show: the jingles frame, the "not announced" toggle, the
 // running order rearranged while a track plays, and the voice test.
-#include "../playlist/FileCommandFakes.h"
+#include "FileCommandFakes.h"
 #include "FakeClock.h"
 #include "FakeMediaPlayer.h"
 #include "FakePlayerWindow.h"
@@ -17,9 +17,9 @@
 #include "playlist/EntryMove.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
-#include "playlist/frmBrowse.h"
+#include "ui/frmBrowse.h"
 #include "settings/ShowSettings.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "../playlist/FileCommandFakes.h"
+#include "FileCommandFakes.h"
 #include "FakePlayerWindow.h"
 
 #include "locations/EntryFolder.h"
@@ -6,11 +6,11 @@
 #include "player/ShowState.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
-#include "playlist/frmBrowse.h"
+#include "ui/frmBrowse.h"
 #include "settings/PronunciationFile.h"
 #include "settings/ShowSettings.h"
-#include "settings/frmPronunciations.h"
-#include "settings/frmSetup.h"
+#include "ui/frmPronunciations.h"
+#include "ui/frmSetup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

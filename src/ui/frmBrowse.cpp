@@ -1,4 +1,4 @@
-#include "playlist/frmBrowse.h"
+#include "ui/frmBrowse.h"
 
 #include "platform/NamedFont.h"
 #include "platform/Twips.h"

@@ -1,8 +1,8 @@
-#include "settings/SetupLinks.h"
+#include "ui/SetupLinks.h"
 
 #include "platform/NamedFont.h"
 #include "platform/Twips.h"
-#include "settings/frmSetup.h"
+#include "ui/frmSetup.h"
 
 #include <QLabel>
 #include <QMouseEvent>

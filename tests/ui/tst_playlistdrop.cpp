@@ -1,9 +1,9 @@
 #include "TestMedia.h"
 #include "desktop/DroppedFiles.h"
-#include "desktop/PlaylistDrop.h"
+#include "ui/PlaylistDrop.h"
 #include "platform/MediaPlayer.h"
 #include "platform/TagReader.h"
-#include "playlist/frmBrowse.h"
+#include "ui/frmBrowse.h"
 
 #include <QComboBox>
 #include <QDir>
