@@ -5,7 +5,7 @@
 #include "platform/IMediaPlayer.h"
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
-#include "player/Docking.h"
+#include "ui/PlaylistDocking.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QRect twipsOf(const QRect& px)
-{
-    return {toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())};
-}
 
 QFont buttonFont()
 {
@@ -60,20 +54,6 @@ QPixmap displayPanel()
     painter.drawLine(0, 0, panel.width() - 1, 0);
     return panel;
 }
-
-// A window's height here is its outer height, caption and borders included.
-void setOuterHeight(QWidget* window, int px)
-{
-    const int frame = window->frameGeometry().height() - window->height();
-    window->resize(window->width(), std::max(0, px - frame));
-}
-
-// The slide opens the docked playlist window 1000 twips a step, 10 ms apart, then to its
-// full height.
-constexpr int slideSteps = 4;
-constexpr int slideStepTwips = 1000;
-constexpr int slideStepMs = 10;
-constexpr int playlistHeight = 3550;
 
 QPushButton* makeButton(QWidget* parent, const QRect& place, const QString& toolTip)
 {
@@ -163,31 +143,22 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     tmrStartup->setObjectName(u"tmrStartup"_s);
     tmrStartup->setSingleShot(true);
     tmrStartup->setInterval(2000);
-    tmrTrackPLWin = new QTimer(this);
-    tmrTrackPLWin->setObjectName(u"tmrTrackPLWin"_s);
-    // Runs only while a window moves: every move of either window asks for one check.
-    tmrTrackPLWin->setSingleShot(true);
-    tmrTrackPLWin->setInterval(5);
     tmrPosition = new QTimer(this);
     tmrPosition->setObjectName(u"tmrPosition"_s);
     tmrPosition->setInterval(250);
-    slidePL = new QVariantAnimation(this);
-    slidePL->setStartValue(0);
-    slidePL->setEndValue(slideSteps);
-    slidePL->setDuration(slideSteps * slideStepMs);
-    connect(slidePL, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& step) { slideStep(step.toInt()); });
+    m_docking = new PlaylistDocking(*this, *chkPL);
+    tmrTrackPLWin = m_docking->tmrTrackPLWin;
+    slidePL = m_docking->slidePL;
 
     connect(tmrStartup, &QTimer::timeout, this,
             [this] { lblFile->setText(u"(no file loaded)"_s); });
-    connect(tmrTrackPLWin, &QTimer::timeout, this, &frmMain::trackPLWin);
     connect(tmrPosition, &QTimer::timeout, this, &frmMain::refreshPosition);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSet, &QPushButton::clicked, this, [this] {
         if (frmSetup* setup = setupWindow())
             setup->Set();
     });
-    connect(chkPL, &QPushButton::clicked, this, &frmMain::chkPLClick);
+    connect(chkPL, &QPushButton::clicked, m_docking, &PlaylistDocking::toggled);
     connect(positionBar, &QSlider::valueChanged, this, [this] {
         if (!positionBar->isSliderDown())
             seek();
@@ -201,18 +172,11 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     tmrStartup->start();
 }
 
-frmMain::~frmMain()
-{
-    if (m_setup)
-        m_setup->removeEventFilter(this);
-}
+frmMain::~frmMain() = default;
 
 void frmMain::setSetupWindow(frmSetup& setup)
 {
-    m_setup = &setup;
-    // Its first place, right below the player's first place, so the first PL docks it.
-    m_setup->move(twips(1140), twips(2520));
-    m_setup->installEventFilter(this);
+    m_docking->setPlaylistWindow(setup);
 }
 
 void frmMain::startup()
@@ -243,29 +207,12 @@ void frmMain::ClickPlay()
 
 frmSetup* frmMain::setupWindow() const
 {
-    return m_setup;
+    return m_docking->playlistWindow();
 }
 
 void frmMain::trackPLWin()
 {
-    frmSetup* setup = m_setup;
-    if (!setup || !chkPL->isChecked() || setup->borderStyle() != frmSetup::ToolBorder)
-        return;
-    const Docking::Placement place =
-        Docking::place(twipsOf(frameGeometry()), setup->frameGeometry().topLeft() * twipsPerPixel);
-    setup->setWindowTitle(place.caption);
-    if (place.docked)
-        setup->move(place.topLeft / twipsPerPixel);
-}
-
-void frmMain::followWindows()
-{
-    // Moves come in bursts while a window is dragged; one check per timer interval follows
-    // them, and a window that snaps back cannot start a storm of moves with the window manager.
-    const frmSetup* setup = m_setup;
-    if (setup && chkPL->isChecked() && setup->borderStyle() == frmSetup::ToolBorder &&
-        !tmrTrackPLWin->isActive())
-        tmrTrackPLWin->start();
+    m_docking->check();
 }
 
 void frmMain::setDisplayText(const QString& text)
@@ -323,7 +270,7 @@ void frmMain::setPlToggle(bool on)
     if (chkPL->isChecked() == on)
         return;
     chkPL->setChecked(on);
-    chkPLClick();
+    m_docking->toggled();
 }
 
 void frmMain::noAudioOutput()
@@ -378,21 +325,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
         default:
             break;
         }
-    } else if (watched == m_setup) {
-        // The window changes its border only while hidden, so it is shown again after every
-        // change of mode.
-        switch (e->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-            followWindows();
-            break;
-        case QEvent::Hide:
-            tmrTrackPLWin->stop();
-            break;
-        default:
-            break;
-        }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -406,7 +338,7 @@ void frmMain::resizeEvent(QResizeEvent* e)
 void frmMain::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
-    followWindows();
+    m_docking->follow();
 }
 
 void frmMain::paintEvent(QPaintEvent* e)
@@ -461,45 +393,6 @@ void frmMain::buildWindowMenu()
     m_windowMenu->addSeparator();
     connect(m_windowMenu->addAction(u"About Vandrel..."_s), &QAction::triggered, this,
             &frmMain::aboutbox);
-}
-
-void frmMain::chkPLClick()
-{
-    frmSetup* setup = m_setup;
-    if (!setup)
-        return;
-    slidePL->stop();
-    if (chkPL->isChecked()) {
-        setup->PLOnly = true;
-        setup->hide();
-        setup->FullSet();
-        setup->show();
-        setOuterHeight(setup, 0);
-        const QRect player = frameGeometry();
-        if (Docking::withinCapture(setup->frameGeometry().topLeft() * twipsPerPixel,
-                                   player.topLeft() * twipsPerPixel)) {
-            setup->move(player.left(), player.top() + player.height());
-            activateWindow();
-            m_slideShown = 0;
-            slidePL->start();
-            return;
-        }
-        setOuterHeight(setup, twips(playlistHeight));
-    } else {
-        setup->PLOnly = false;
-        setup->hide();
-    }
-    activateWindow();
-}
-
-void frmMain::slideStep(int step)
-{
-    // A frame of the animation may span several steps: each is taken, in order.
-    for (int k = m_slideShown + 1; k <= step; ++k)
-        setOuterHeight(m_setup, twips(k < slideSteps ? k * slideStepTwips : playlistHeight));
-    m_slideShown = std::max(m_slideShown, step);
-    if (step == slideSteps)
-        activateWindow();
 }
 
 void frmMain::refreshPosition()

@@ -12,13 +12,14 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSlider;
+class PlaylistDocking;
 class QTimer;
 class QVariantAnimation;
 class frmSetup;
 
 // The player window: a fixed strip with the transport buttons, the display, the PL toggle,
-// Set and the media player's position bar, and its own window menu. It keeps the settings
-// window docked below itself while that is shown in playlist-only mode.
+// Set and the media player's position bar, and its own window menu. Its PlaylistDocking keeps
+// the settings window docked below it while that is shown in playlist-only mode.
 //
 // It draws what the show gives it through IDisplay and forwards the rest: the transport
 // buttons' commands are wired from outside, and the mouse on the display is told as signals.
@@ -41,7 +42,7 @@ public:
     void ClickPlay();
     frmSetup* setupWindow() const;
     QMenu* windowMenu() const { return m_windowMenu; }
-    // Keeps the playlist window docked below the player while both are near each other.
+    // The docking check: the playlist window snaps below the player while both are near.
     void trackPLWin();
 
     // IDisplay
@@ -72,11 +73,10 @@ public:
     QFrame* Shape1;
     QSlider* positionBar;
     QTimer* tmrStartup;
-    // Runs the docking check once, shortly after either window moved or was resized.
-    QTimer* tmrTrackPLWin;
     // Refreshes the position bar; runs only while mp1 plays.
     QTimer* tmrPosition;
-    // Slides the docked playlist window open below the player.
+    // The docking's timer and slide (PlaylistDocking's own).
+    QTimer* tmrTrackPLWin;
     QVariantAnimation* slidePL;
 
 public Q_SLOTS:
@@ -109,15 +109,10 @@ protected:
 
 private:
     void buildWindowMenu();
-    void chkPLClick();
-    void slideStep(int step);
-    void followWindows();
     void refreshPosition();
     void seek();
 
-    QPointer<frmSetup> m_setup;
-    // The last step of the slide that has been taken.
-    int m_slideShown = 0;
+    PlaylistDocking* m_docking;
     QMenu* m_windowMenu = nullptr;
     QPointer<QWidget> m_sequenceModal;
     bool m_noAudioTold = false;
