@@ -56,6 +56,7 @@ PlaylistDocking::PlaylistDocking(QWidget& player, QAbstractButton& toggle)
 void PlaylistDocking::setPlaylistWindow(frmSetup& setup)
 {
     m_setup = &setup;
+    m_watched = &setup;
     // Its first place, right below the player's first place, so the first PL docks it.
     m_setup->move(twips(1140), twips(2520));
     m_setup->installEventFilter(this);
@@ -63,7 +64,7 @@ void PlaylistDocking::setPlaylistWindow(frmSetup& setup)
 
 bool PlaylistDocking::docking() const
 {
-    return m_setup && m_toggle.isChecked() && m_setup->borderStyle() == frmSetup::ToolBorder;
+    return m_watched && m_toggle.isChecked() && m_setup->borderStyle() == frmSetup::ToolBorder;
 }
 
 void PlaylistDocking::check()
@@ -87,7 +88,7 @@ void PlaylistDocking::follow()
 
 void PlaylistDocking::toggled()
 {
-    frmSetup* setup = m_setup;
+    frmSetup* setup = playlistWindow();
     if (!setup)
         return;
     slidePL->stop();
@@ -116,7 +117,7 @@ void PlaylistDocking::toggled()
 
 void PlaylistDocking::slideStep(int step)
 {
-    if (!m_setup)
+    if (!m_watched)
         return;
     // A frame of the animation may span several steps: each is taken, in order.
     for (int k = m_slideShown + 1; k <= step; ++k)
@@ -128,7 +129,7 @@ void PlaylistDocking::slideStep(int step)
 
 bool PlaylistDocking::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_setup) {
+    if (watched == m_watched.data()) {
         // The window changes its border only while hidden, so it is shown again after every
         // change of mode.
         switch (e->type()) {

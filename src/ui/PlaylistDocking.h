@@ -23,7 +23,7 @@ public:
 
     // Set once; the window's moves are followed from then on.
     void setPlaylistWindow(frmSetup& setup);
-    frmSetup* playlistWindow() const { return m_setup; }
+    frmSetup* playlistWindow() const { return m_watched ? m_setup : nullptr; }
 
     // The docking check, at once.
     void check();
@@ -46,7 +46,10 @@ private:
 
     QWidget& m_player;
     QAbstractButton& m_toggle;
-    QPointer<frmSetup> m_setup;
+    frmSetup* m_setup = nullptr;
+    // Null once the window is gone; compared as a QObject, so its events while it is being
+    // destroyed are still recognised.
+    QPointer<QObject> m_watched;
     // The last step of the slide that has been taken.
     int m_slideShown = 0;
 };
