@@ -2,7 +2,6 @@
 
 #include "app/UnusedElements.h"
 #include "desktop/MprisService.h"
-#include "ui/PlaylistDrop.h"
 #include "locations/EntryLocation.h"
 #include "platform/SpeechEngine.h"
 #include "player/Announcement.h"
@@ -10,6 +9,7 @@
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
 #include "playlist/PlaylistRules.h"
+#include "ui/PlaylistDrop.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,9 +9,9 @@
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
 #include "player/Transport.h"
-#include "ui/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/ShowSettings.h"
+#include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
 #include <QObject>

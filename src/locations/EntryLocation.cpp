@@ -112,7 +112,7 @@ QString resolve(const QString& entry, const QString& folder)
         return entry;
     const QString path = hasScheme(entry) ? localPath(entry).value_or(QString()) : entry;
     const QDir base(folder);
-    const QString asWritten = QDir::cleanPath(base.absoluteFilePath(path));
+    QString asWritten = QDir::cleanPath(base.absoluteFilePath(path));
     if (!path.contains(u'\\') || QFileInfo::exists(asWritten))
         return asWritten;
     QString slashed = path;

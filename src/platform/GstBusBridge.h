@@ -41,6 +41,12 @@ public:
 private:
     struct Shared
     {
+        // Spelt out for make_shared: clang before 16 cannot initialise an aggregate from
+        // parentheses.
+        Shared(QObject* r, Filter f, Handler h)
+            : receiver(r), filter(std::move(f)), handler(std::move(h))
+        {}
+
         QObject* receiver;
         Filter filter;
         Handler handler;

@@ -688,14 +688,14 @@ void MediaPlayer::seek(double seconds)
         return;
     }
     const auto target = static_cast<gint64>(seconds * GST_SECOND);
-    const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     // The flush drops whatever passed at another level: the new start is at the current one,
     // or silent while paused, for Play to bring up. A flushing seek waits for the sink too; the
     // messages before it are stale once it is done.
     auto job = [bin = m_pipeline->playbin.get(), bus = m_pipeline->bus.get(),
                 pipeline = m_pipeline.get(), gain = m_silenced ? 0 : gainForVolume(m_volume),
-                volume = m_outputVolume, flags, target] {
+                volume = m_outputVolume, target] {
         pipeline->jumpTo(gain, volume);
+        const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
         if (gst_element_seek_simple(bin, GST_FORMAT_TIME, flags, target))
             bus->nextGeneration();
     };

@@ -11,7 +11,7 @@ QtClock::QtClock()
 
 double QtClock::now() const
 {
-    return m_elapsed.nsecsElapsed() / 1e9;
+    return static_cast<double>(m_elapsed.nsecsElapsed()) / 1e9;
 }
 
 void QtClock::after(double seconds, std::function<void()> fn)

@@ -18,7 +18,7 @@ QString resolved(const QString& path)
 {
     QFileInfo info(path);
     for (int hops = 0; info.isSymLink() && hops < 40; ++hops) {
-        const QString canonical = info.canonicalFilePath();
+        QString canonical = info.canonicalFilePath();
         if (!canonical.isEmpty())
             return canonical;
         info = QFileInfo(info.symLinkTarget());

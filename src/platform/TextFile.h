@@ -11,7 +11,7 @@ class QFileDevice;
 namespace TextFile {
 
 // Larger files are refused rather than read into memory: no playlist or setup file comes near.
-inline constexpr qint64 maxSize = 256 * 1024 * 1024;
+inline constexpr qint64 maxSize = qint64(256) * 1024 * 1024;
 
 struct ReadResult
 {

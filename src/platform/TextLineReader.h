@@ -16,7 +16,7 @@ class TextLineReader
 {
 public:
     // No path comes near this; a longer line means the file is no text file of ours.
-    static constexpr qsizetype maxLineBytes = 64 * 1024;
+    static constexpr qsizetype maxLineBytes = qsizetype(64) * 1024;
 
     enum class Status
     {

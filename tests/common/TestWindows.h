@@ -4,10 +4,10 @@
 
 #include "locations/EntryFolder.h"
 #include "player/ShowState.h"
-#include "ui/frmMain.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/ShowSettings.h"
+#include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
 #include <QDir>

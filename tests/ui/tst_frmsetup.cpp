@@ -1,14 +1,14 @@
-#include "FileCommandFakes.h"
 #include "FakePlayerWindow.h"
+#include "FileCommandFakes.h"
 
 #include "locations/EntryFolder.h"
 #include "platform/SpeechEngine.h"
 #include "player/ShowState.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
-#include "ui/frmBrowse.h"
 #include "settings/PronunciationFile.h"
 #include "settings/ShowSettings.h"
+#include "ui/frmBrowse.h"
 #include "ui/frmPronunciations.h"
 #include "ui/frmSetup.h"
 

@@ -1,8 +1,8 @@
 #include "TestMedia.h"
 #include "desktop/DroppedFiles.h"
-#include "ui/PlaylistDrop.h"
 #include "platform/MediaPlayer.h"
 #include "platform/TagReader.h"
+#include "ui/PlaylistDrop.h"
 #include "ui/frmBrowse.h"
 
 #include <QComboBox>

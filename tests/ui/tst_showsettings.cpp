@@ -1,10 +1,10 @@
 // The settings window's parts of the show: the jingles frame, the "not announced" toggle, the
 // running order rearranged while a track plays, and the voice test.
-#include "FileCommandFakes.h"
 #include "FakeClock.h"
 #include "FakeMediaPlayer.h"
 #include "FakePlayerWindow.h"
 #include "FakeSpeechCharacter.h"
+#include "FileCommandFakes.h"
 #include "SequencerFakes.h"
 
 #include "locations/EntryFolder.h"
@@ -17,8 +17,8 @@
 #include "playlist/EntryMove.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
-#include "ui/frmBrowse.h"
 #include "settings/ShowSettings.h"
+#include "ui/frmBrowse.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
