@@ -602,6 +602,8 @@ void TestMpris::raiseAndQuitOnlyWithHandlers()
     QCOMPARE(property(rootInterface, u"CanRaise"_s), QVariant(false));
     QCOMPARE(property(rootInterface, u"CanQuit"_s), QVariant(false));
     QCOMPARE(call(rootInterface, u"Raise"_s).type(), QDBusMessage::ReplyMessage);
+    // That Raise is done, and found no handler, before the handlers come.
+    settle();
 
     QStringList asked;
     m_service->setRaiseHandler([&] { asked << u"raise"_s; });
