@@ -12,7 +12,7 @@ struct SettingsValues
     QString jingle = SettingsDefaults::text(SettingsDefaults::startNext); // txtJingle
     QString fadeUp = SettingsDefaults::text(SettingsDefaults::fadeUp);    // txtFadeUp
     QString gain = SettingsDefaults::text(SettingsDefaults::gain);        // txtGain
-    QString browsePath;                                                   // Pfad
+    QString browsePath{};                                                 // Pfad
     QString text1 = SettingsDefaults::phrase1;                            // txt1
     QString text2 = SettingsDefaults::phrase2;                            // txt2
     QString voice = SettingsDefaults::voice;      // cboVoice: the language of the phrases' voice

@@ -63,6 +63,12 @@ std::optional<QString> wholeNumberAfter(const QStringList& lines, qsizetype k,
     return QString::number(*v);
 }
 
+void take(QString& field, std::optional<QString> value)
+{
+    if (value)
+        field = std::move(*value);
+}
+
 std::optional<int> trackCount(const QString& text)
 {
     const QString t = text.trimmed();
@@ -107,12 +113,6 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
             d.noAnnounce = marks;
         }
     }
-}
-
-void take(QString& field, std::optional<QString> value)
-{
-    if (value)
-        field = std::move(*value);
 }
 
 SetupFormat::ReadResult failure(SetupFormat::ReadError error, QString reason = {})

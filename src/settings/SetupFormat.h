@@ -20,7 +20,7 @@ inline constexpr int formatVersion = 2;
 // A setup: the playlist, its marks, the jingles and the settings values.
 struct Values
 {
-    QStringList paths;       // playlist
+    QStringList paths{};     // playlist
     QList<int> noAnnounce{}; // positions of the entries marked "not announced", ascending
     QStringList jingles{};   // the jingles' paths
     SettingsValues settings{};

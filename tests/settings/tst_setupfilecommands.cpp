@@ -79,8 +79,15 @@ class TestSetupFileCommands : public QObject
         FakeSetupTarget t;
         t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s, true}};
         t.jingles = {u"/j/Jingle.wav"_s, u"rel.mp3"_s};
-        t.settings = {u"3"_s,         u"3"_s,          u"2.5"_s, u"13"_s, u"/folder/"_s,
-                      u"  Hier = "_s, u"mit, Grüße"_s, u"de"_s,  true};
+        t.settings = {.cross = u"3"_s,
+                      .jingle = u"3"_s,
+                      .fadeUp = u"2.5"_s,
+                      .gain = u"13"_s,
+                      .browsePath = u"/folder/"_s,
+                      .text1 = u"  Hier = "_s,
+                      .text2 = u"mit, Grüße"_s,
+                      .voice = u"de"_s,
+                      .crossfade = true};
         return t;
     }
 

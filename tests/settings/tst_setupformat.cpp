@@ -217,13 +217,13 @@ private Q_SLOTS:
     {
         SetupFormat::Values v;
         v.paths = {u"/m/a.mp3"_s, u"Grüße, x=y.mp3"_s};
-        v.settings = {u"3"_s,
-                      u"3"_s,
-                      u"2.5"_s,
-                      u"-3,5"_s,
-                      u"/home/u/"_s,
-                      u"Und jetzt kommt"_s,
-                      u"mit dem super Titel"_s};
+        v.settings = {.cross = u"3"_s,
+                      .jingle = u"3"_s,
+                      .fadeUp = u"2.5"_s,
+                      .gain = u"-3,5"_s,
+                      .browsePath = u"/home/u/"_s,
+                      .text1 = u"Und jetzt kommt"_s,
+                      .text2 = u"mit dem super Titel"_s};
         const SetupFormat::WriteResult r = SetupFormat::write(v);
         QVERIFY(r.badField.isEmpty());
         QCOMPARE(r.bytes, "[Vandrel Set File]\r\nVDLVers=2\r\nVersion=1.1.0\r\n\r\n"
@@ -277,11 +277,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, voice);
         QFETCH(QByteArray, bytes);
-        const SetupFormat::Values v{
-            {u"/m/a.mp3"_s, u"rel, x.mp3"_s},
-            {},
-            {},
-            {u"4"_s, u"5"_s, u"2"_s, u"-7"_s, u"/home/u/Music"_s, u"Hier ist"_s, u"mit"_s, voice}};
+        const SetupFormat::Values v{.paths = {u"/m/a.mp3"_s, u"rel, x.mp3"_s},
+                                    .settings = {.cross = u"4"_s,
+                                                 .jingle = u"5"_s,
+                                                 .fadeUp = u"2"_s,
+                                                 .gain = u"-7"_s,
+                                                 .browsePath = u"/home/u/Music"_s,
+                                                 .text1 = u"Hier ist"_s,
+                                                 .text2 = u"mit"_s,
+                                                 .voice = voice}};
         QCOMPARE(SetupFormat::write(v).bytes, bytes);
         const SetupFormat::ReadResult again = readSetup(bytes);
         QCOMPARE(describe(again.data), format2Loaded);
@@ -445,14 +449,19 @@ private Q_SLOTS:
         QFETCH(QString, browse);
         QFETCH(QString, text1);
         QFETCH(QString, text2);
-        const SetupFormat::Values v{
-            paths, {}, {}, {u"3"_s, u"-4"_s, u"1.5"_s, u"13"_s, browse, text1, text2, {}}};
+        SetupFormat::Values v{.paths = paths,
+                              .settings = {.cross = u"3"_s,
+                                           .jingle = u"-4"_s,
+                                           .fadeUp = u"1.5"_s,
+                                           .gain = u"13"_s,
+                                           .browsePath = browse,
+                                           .text1 = text1,
+                                           .text2 = text2,
+                                           .voice = {}}};
         const SetupFormat::ReadResult r = readSetup(SetupFormat::write(v).bytes);
         QCOMPARE(r.error, ReadError::None);
-        QCOMPARE(
-            describe(r.data),
-            describe(
-                {paths, {}, {}, {u"3"_s, u"-4"_s, u"2"_s, u"13"_s, browse, text1, text2, {}}}));
+        v.settings.fadeUp = u"2"_s; // whole numbers are written, a half to even
+        QCOMPARE(describe(r.data), describe(v));
     }
 
     void fullPlaylistRoundTrips()
