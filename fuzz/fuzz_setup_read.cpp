@@ -9,17 +9,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > maxInputSize)
         return -1;
-    const SetupFormat::ReadResult r = SetupFormat::read(fuzzInput(data, size));
+    const SetupFormat::ReadResult r = SetupFormat::read(fuzzInput(data, size), SettingsValues{});
     check((r.error == SetupFormat::ReadError::BadFormat) == !r.reason.isEmpty(),
           "a reason exactly for a format error");
     if (r.error != SetupFormat::ReadError::None)
         return 0;
-    const SetupFormat::Loaded& d = r.data;
+    const SetupFormat::Values& d = r.data;
     check(d.paths.size() <= maxEntries, "track limit");
-    for (const auto* v : {&d.cross, &d.jingle, &d.fadeUp, &d.gain}) {
-        bool ok = true;
-        if (*v)
-            (*v)->toInt(&ok);
+    const SettingsValues& s = d.settings;
+    for (const QString* v : {&s.cross, &s.jingle, &s.fadeUp, &s.gain}) {
+        bool ok = false;
+        v->toInt(&ok);
         check(ok, "numeric field holds a whole number");
     }
     return 0;

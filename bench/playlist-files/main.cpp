@@ -65,15 +65,13 @@ Times measure(const QString& dir, int n, bool& ok)
     });
 
     t.setupSave = bestMs([&] {
-        SetupFormat::Values v{{},
-                              u"3"_s,
-                              u"3"_s,
-                              u"1"_s,
-                              u"13"_s,
-                              u"/home/user/Music/"_s,
-                              u"Und jetzt kommt"_s,
-                              u"mit dem super Titel"_s,
-                              QString()};
+        SetupFormat::Values v{.settings = {.cross = u"3"_s,
+                                           .jingle = u"3"_s,
+                                           .fadeUp = u"1"_s,
+                                           .gain = u"13"_s,
+                                           .browsePath = u"/home/user/Music/"_s,
+                                           .text1 = u"Und jetzt kommt"_s,
+                                           .text2 = u"mit dem super Titel"_s}};
         v.paths.reserve(entries.size());
         for (const PlaylistEntry& e : entries)
             v.paths.append(e.path);
@@ -82,7 +80,7 @@ Times measure(const QString& dir, int n, bool& ok)
     });
     t.setupLoad = bestMs([&] {
         const TextFile::ReadResult file = TextFile::read(vdl);
-        const SetupFormat::ReadResult r = SetupFormat::read(file.bytes);
+        const SetupFormat::ReadResult r = SetupFormat::read(file.bytes, SettingsValues{});
         QList<PlaylistEntry> loaded;
         loaded.reserve(r.data.paths.size());
         for (const QString& path : r.data.paths)

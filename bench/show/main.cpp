@@ -77,15 +77,15 @@ Round round(VandrelApp& app, const QString& first, const QString& second, const 
 
     ShowSettings& settings = app.settings();
     app.playlist().replaceEntries({{u"A - First"_s, first}, {u"B - Second"_s, second}});
-    settings.setCrossfade(true);
-    settings.setValueText(ValueField::Cross, u"25"_s);
-    settings.setValueText(ValueField::Text1,
-                          u"Und jetzt kommt, nach einer kleinen Pause und mit den besten Grüßen "
-                          "an alle, die heute Abend zuhören, ganz besonders an die Nachtschicht "
-                          "im Krankenhaus und an alle Fernfahrer auf der Autobahn,"_s);
-    settings.setValueText(ValueField::Text2,
-                          u"mit dem super Titel, den sich so viele von euch gewünscht haben, "
-                          "und der jetzt endlich läuft, nämlich"_s);
+    SettingsValues values = settings.values();
+    values.crossfade = true;
+    values.cross = u"25"_s;
+    values.text1 = u"Und jetzt kommt, nach einer kleinen Pause und mit den besten Grüßen "
+                   "an alle, die heute Abend zuhören, ganz besonders an die Nachtschicht "
+                   "im Krankenhaus und an alle Fernfahrer auf der Autobahn,"_s;
+    values.text2 = u"mit dem super Titel, den sich so viele von euch gewünscht haben, "
+                   "und der jetzt endlich läuft, nämlich"_s;
+    settings.setValues(values);
     app.play();
     if (waitUntil([&] { return app.state().i() == 1; }, 90000)) {
         idle(200);

@@ -90,7 +90,7 @@ void VandrelApp::wireWindows()
     connect(&m_main, &frmMain::displayReleased, this, [this] { m_state.releaseDisplay(); });
     connect(m_setup.cmdTestVoice, &QPushButton::clicked, this, [this] {
         VoiceTest::toggle(
-            m_spk, m_settings.voice(),
+            m_spk, m_settings.values().voice,
             VoiceTest::phrase(m_settings, m_playlist, !m_state.DisableID3(), m_folder.path()));
     });
     connect(&m_setup, &frmSetup::lstPLDoubleClicked, this, [this] {

@@ -46,25 +46,26 @@ std::optional<Announcement::TrackNames> tagsOf(const IMediaPlayer& mp1)
     return ok ? std::optional(tags) : std::nullopt;
 }
 
-QString phraseOf(const ISettingsValues& values, const Announcement::TrackNames& names)
+QString phraseOf(const ISettingsValues& settings, const Announcement::TrackNames& names)
 {
-    return Announcement::phrase(values.phrase1(), names, values.phrase2(), values.pronunciations());
+    const SettingsValues& v = settings.values();
+    return Announcement::phrase(v.text1, names, v.text2, settings.pronunciations());
 }
 
 } // namespace
 
 void AnnounceTrack(ShowState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
-                   const IPlaylist& playlist, const ISettingsValues& values)
+                   const IPlaylist& playlist, const ISettingsValues& settings)
 {
-    spk.setVoice(values.voice());
+    spk.setVoice(settings.values().voice);
     const QString name = playlist.name(state.i());
     if (!state.DisableID3()) {
         const std::optional<Announcement::TrackNames> tags = tagsOf(mp1);
-        if (tags && spk.Speak(phraseOf(values, Announcement::names(tags, name, mp1.FileName()))))
+        if (tags && spk.Speak(phraseOf(settings, Announcement::names(tags, name, mp1.FileName()))))
             return;
         state.disableTags();
     }
-    spk.Speak(phraseOf(values, Announcement::names(std::nullopt, name, mp1.FileName())));
+    spk.Speak(phraseOf(settings, Announcement::names(std::nullopt, name, mp1.FileName())));
 }
 
 Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlayer& mp1,

@@ -46,7 +46,7 @@ Announcement::TrackNames announcedNames(const ShowState& state, const IMediaPlay
 // read switches tag reading off for the rest of the run; with tags off, a failure only skips the
 // announcement.
 void AnnounceTrack(ShowState& state, const IMediaPlayer& mp1, ISpeechCharacter& spk,
-                   const IPlaylist& playlist, const ISettingsValues& values);
+                   const IPlaylist& playlist, const ISettingsValues& settings);
 
 // Readies the voice at start-up: loads the character that ag names and silences it.
 void prepareCharacter(ISpeechCharacter& spk, const ShowState& state);

@@ -105,7 +105,7 @@ SequenceTask Sequencer::run()
     const LiveCount live(m_live);
     ShowState& s = m_state;
     for (;;) {
-        m_folder->enter(m_values->browseFolder());
+        m_folder->enter(m_values->values().browsePath);
         m_playlist->select(s.i() + 1);
         if (s.i() >= m_playlist->count() - 1) {
             m_display.setDisplayText(u"(stopped)"_qs);
@@ -282,12 +282,12 @@ void Sequencer::showLine()
 
 double Sequencer::gain() const
 {
-    return SettingsNumbers::valueOr(m_values->gainText(), SettingsDefaults::gain);
+    return SettingsNumbers::valueOr(m_values->values().gain, SettingsDefaults::gain);
 }
 
 double Sequencer::fadeUpTime() const
 {
-    return SettingsNumbers::valueOr(m_values->fadeUpText(), SettingsDefaults::fadeUp);
+    return SettingsNumbers::valueOr(m_values->values().fadeUp, SettingsDefaults::fadeUp);
 }
 
 void Sequencer::setLevel(long hundredthsDb)
@@ -310,15 +310,15 @@ bool Sequencer::jingleFollows() const
 
 double Sequencer::startNextDelay() const
 {
-    return SettingsNumbers::valueOr(m_values->jingleText(), SettingsDefaults::startNext);
+    return SettingsNumbers::valueOr(m_values->values().jingle, SettingsDefaults::startNext);
 }
 
 double Sequencer::crossfadeOverlap() const
 {
-    if (!m_mp3 || !m_handOver || !m_values->crossfade() || m_state.i() >= m_playlist->count() - 1 ||
-        m_mp1.PlayState() != IMediaPlayer::Playing)
+    if (!m_mp3 || !m_handOver || !m_values->values().crossfade ||
+        m_state.i() >= m_playlist->count() - 1 || m_mp1.PlayState() != IMediaPlayer::Playing)
         return 0;
-    const double set = SettingsNumbers::valueOr(m_values->crossText(), SettingsDefaults::cross);
+    const double set = SettingsNumbers::valueOr(m_values->values().cross, SettingsDefaults::cross);
     return ShowTiming::overlap(set, m_mp1.Duration());
 }
 

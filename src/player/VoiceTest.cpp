@@ -9,14 +9,15 @@
 
 namespace VoiceTest {
 
-QString phrase(const ISettingsValues& values, const IPlaylist& playlist, bool readTags,
+QString phrase(const ISettingsValues& settings, const IPlaylist& playlist, bool readTags,
                const QString& entryFolder)
 {
+    const SettingsValues& v = settings.values();
     const int k = playlist.selected();
     Announcement::TrackNames names{sampleArtist, sampleTitle};
     if (k >= 0) {
         // Where the entry leads when it plays: relative entries lead into the browse folder.
-        const QString folder = values.browseFolder();
+        const QString& folder = v.browsePath;
         const QString location =
             EntryLocation::resolve(playlist.path(k), folder.isEmpty() ? entryFolder : folder);
         std::optional<Announcement::TrackNames> tags;
@@ -26,7 +27,7 @@ QString phrase(const ISettingsValues& values, const IPlaylist& playlist, bool re
         }
         names = Announcement::names(tags, playlist.name(k), location);
     }
-    return Announcement::phrase(values.phrase1(), names, values.phrase2(), values.pronunciations());
+    return Announcement::phrase(v.text1, names, v.text2, settings.pronunciations());
 }
 
 void toggle(ISpeechCharacter& spk, const QString& voice, const QString& phrase)

@@ -16,7 +16,7 @@ inline constexpr QLatin1StringView sampleTitle("Test Song");
 
 // readTags: false once tag reading has been switched off for the run; entryFolder: where
 // relative entries lead while no browse folder is set.
-QString phrase(const ISettingsValues& values, const IPlaylist& playlist, bool readTags,
+QString phrase(const ISettingsValues& settings, const IPlaylist& playlist, bool readTags,
                const QString& entryFolder);
 // Speaks in the given voice, or silences the voice while it speaks.
 void toggle(ISpeechCharacter& spk, const QString& voice, const QString& phrase);

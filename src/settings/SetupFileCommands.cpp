@@ -5,7 +5,6 @@
 #include "platform/IFileDialogs.h"
 #include "platform/IMessages.h"
 #include "platform/TextFile.h"
-#include "platform/VoiceList.h"
 #include "playlist/FileCommandReport.h"
 #include "playlist/IPlaylistFileTarget.h"
 #include "playlist/PlaylistRules.h"
@@ -24,12 +23,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("SetupFileCommands", text);
 }
 
-void setIfGiven(ISetupFileTarget& target, ValueField field, const std::optional<QString>& text)
-{
-    if (text)
-        target.setValueText(field, *text);
-}
-
 // What in the values would break its line, named for the user; empty when nothing would.
 QString firstUnwritable(const SetupFormat::Values& values)
 {
@@ -41,9 +34,10 @@ QString firstUnwritable(const SetupFormat::Values& values)
         if (hasLineBreak(values.jingles[k]))
             return tr("jingle %1, \"%2\",").arg(k + 1).arg(shownText(values.jingles[k]));
     }
-    if (hasLineBreak(values.browsePath))
-        return tr("the browse folder \"%1\"").arg(shownText(values.browsePath));
-    if (hasLineBreak(values.text1) || hasLineBreak(values.text2))
+    const SettingsValues& s = values.settings;
+    if (hasLineBreak(s.browsePath))
+        return tr("the browse folder \"%1\"").arg(shownText(s.browsePath));
+    if (hasLineBreak(s.text1) || hasLineBreak(s.text2))
         return tr("an announcement text");
     return {};
 }
@@ -97,15 +91,7 @@ bool SetupFileCommands::saveSetup()
         if (entries[k].noAnnounce)
             values.noAnnounce.append(static_cast<int>(k));
     }
-    values.cross = m_target.valueText(ValueField::Cross);
-    values.jingle = m_target.valueText(ValueField::Jingle);
-    values.fadeUp = m_target.valueText(ValueField::FadeUp);
-    values.gain = m_target.valueText(ValueField::Gain);
-    values.browsePath = m_target.browseFolder();
-    values.text1 = m_target.valueText(ValueField::Text1);
-    values.text2 = m_target.valueText(ValueField::Text2);
-    values.voice = m_target.voice();
-    values.crossfade = m_target.crossfade();
+    values.settings = m_target.values();
     values.jingles = m_target.jinglePaths();
 
     if (const QString unwritable = firstUnwritable(values); !unwritable.isEmpty()) {
@@ -145,7 +131,7 @@ bool SetupFileCommands::loadSetup()
         return false;
     }
 
-    const SetupFormat::ReadResult read = SetupFormat::read(file.bytes);
+    const SetupFormat::ReadResult read = SetupFormat::read(file.bytes, m_target.values());
     switch (read.error) {
     case SetupFormat::ReadError::None:
         break;
@@ -163,7 +149,7 @@ bool SetupFileCommands::loadSetup()
         return false;
     }
 
-    const SetupFormat::Loaded& d = read.data;
+    const SetupFormat::Values& d = read.data;
     QList<PlaylistEntry> entries;
     entries.reserve(d.paths.size());
     for (const QString& path : d.paths)
@@ -171,24 +157,15 @@ bool SetupFileCommands::loadSetup()
     for (const int k : d.noAnnounce)
         entries[k].noAnnounce = true;
     m_playlist.replaceEntries(entries);
-    m_target.setCrossfade(d.crossfade);
     m_target.setJinglePaths(d.jingles);
-    setIfGiven(m_target, ValueField::Cross, d.cross);
-    setIfGiven(m_target, ValueField::Jingle, d.jingle);
-    setIfGiven(m_target, ValueField::FadeUp, d.fadeUp);
-    setIfGiven(m_target, ValueField::Gain, d.gain);
-    if (d.browsePath) {
-        m_target.setBrowseFolder(*d.browsePath);
-        // A folder that cannot be entered is still kept as the browse folder.
-        m_folder.enter(*d.browsePath);
-    }
-    setIfGiven(m_target, ValueField::Text1, d.text1);
-    setIfGiven(m_target, ValueField::Text2, d.text2);
-    const QString voice = d.voice.value_or(VoiceList::defaultLanguage);
-    if (!m_target.setVoice(voice)) {
+    const bool voiceInstalled = m_target.setValues(d.settings);
+    // A folder that cannot be entered is still kept as the browse folder.
+    if (read.hasBrowsePath)
+        m_folder.enter(d.settings.browsePath);
+    if (!voiceInstalled) {
         report.warning(tr("The setup file\n\n\"%1\"\n\nnames the voice \"%2\", which is not "
                           "installed. The voice stays as it was; everything else was loaded.")
-                           .arg(report.shownName(), voice));
+                           .arg(report.shownName(), d.settings.voice));
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "settings/SettingsNumbers.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,12 @@ std::optional<QString> wholeNumberAfter(const QStringList& lines, qsizetype k,
     return QString::number(*v);
 }
 
+void take(QString& field, std::optional<QString> value)
+{
+    if (value)
+        field = std::move(*value);
+}
+
 std::optional<int> trackCount(const QString& text)
 {
     const QString t = text.trimmed();
@@ -78,14 +85,14 @@ std::optional<int> trackCount(const QString& text)
 }
 
 // The lines after the format's last one, from line k on.
-void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Loaded& d)
+void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& d)
 {
     for (; k < lines.size(); ++k) {
         const QString& line = lines.at(k);
         if (line.startsWith(Key::voice)) {
-            d.voice = line.sliced(Key::voice.size());
+            d.settings.voice = line.sliced(Key::voice.size());
         } else if (line.startsWith(Key::crossfade)) {
-            d.crossfade = line.sliced(Key::crossfade.size()).trimmed() == u"1"_s;
+            d.settings.crossfade = line.sliced(Key::crossfade.size()).trimmed() == u"1"_s;
         } else if (line.startsWith(Key::jingleCount)) {
             bool ok = false;
             const qsizetype n = line.sliced(Key::jingleCount.size()).toLongLong(&ok);
@@ -110,14 +117,14 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Loaded& 
 
 SetupFormat::ReadResult failure(SetupFormat::ReadError error, QString reason = {})
 {
-    return {error, std::move(reason), {}};
+    return {error, std::move(reason), {}, false};
 }
 
 } // namespace
 
 namespace SetupFormat {
 
-ReadResult read(const QByteArray& bytes)
+ReadResult read(const QByteArray& bytes, const SettingsValues& current)
 {
     if (bytes.isEmpty())
         return failure(ReadError::Empty);
@@ -156,24 +163,34 @@ ReadResult read(const QByteArray& bytes)
             u"It announces %1 tracks but ends after %2 of them."_s.arg(*n).arg(lines.size() - k));
 
     ReadResult result;
-    Loaded& d = result.data;
+    Values& d = result.data;
+    SettingsValues& s = d.settings;
+    s = current;
+    // Extension lines are written only for values off their defaults: without one, the default.
+    const SettingsValues defaults;
+    s.voice = defaults.voice;
+    s.crossfade = defaults.crossfade;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
-    d.cross = wholeNumberAfter(lines, k++, Key::cross);
-    d.jingle = wholeNumberAfter(lines, k++, Key::jingle);
-    d.fadeUp = wholeNumberAfter(lines, k++, Key::fadeUp);
-    d.gain = wholeNumberAfter(lines, k++, Key::gain);
-    if (format == 2)
-        d.browsePath = valueAfter(lines, k++, Key::browsePath);
+    take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
+    take(s.jingle, wholeNumberAfter(lines, k++, Key::jingle));
+    take(s.fadeUp, wholeNumberAfter(lines, k++, Key::fadeUp));
+    take(s.gain, wholeNumberAfter(lines, k++, Key::gain));
+    if (format == 2) {
+        const auto browsePath = valueAfter(lines, k++, Key::browsePath);
+        result.hasBrowsePath = browsePath.has_value();
+        take(s.browsePath, browsePath);
+    }
     k += 2;
-    d.text1 = valueAfter(lines, k++, Key::text1);
-    d.text2 = valueAfter(lines, k++, Key::text2);
+    take(s.text1, valueAfter(lines, k++, Key::text1));
+    take(s.text2, valueAfter(lines, k++, Key::text2));
     readExtensions(lines, k, d);
     return result;
 }
 
 WriteResult write(const Values& values)
 {
+    const SettingsValues& s = values.settings;
     struct Numeric
     {
         const QString& text;
@@ -181,10 +198,10 @@ WriteResult write(const Values& values)
         QLatin1StringView label;
     };
     const Numeric numbers[] = {
-        {values.cross, Key::cross, "crossfade time (sec)"_L1},
-        {values.jingle, Key::jingle, "start next after jingle running for... (sec)"_L1},
-        {values.fadeUp, Key::fadeUp, "fade up time (sec)"_L1},
-        {values.gain, Key::gain, "gain reduction while speaking (dB)"_L1},
+        {s.cross, Key::cross, "crossfade time (sec)"_L1},
+        {s.jingle, Key::jingle, "start next after jingle running for... (sec)"_L1},
+        {s.fadeUp, Key::fadeUp, "fade up time (sec)"_L1},
+        {s.gain, Key::gain, "gain reduction while speaking (dB)"_L1},
     };
     QStringList numberLines;
     for (const Numeric& f : numbers) {
@@ -202,11 +219,11 @@ WriteResult write(const Values& values)
     lines += values.paths;
     lines << QString() << u"[Jingles]"_s << QString() << u"[Settings]"_s;
     lines += numberLines;
-    lines << Key::browsePath + values.browsePath << QString() << u"[Texts]"_s
-          << Key::text1 + values.text1 << Key::text2 + values.text2;
-    if (!values.voice.isEmpty() && values.voice != VoiceList::defaultLanguage)
-        lines << Key::voice + values.voice;
-    if (values.crossfade)
+    lines << Key::browsePath + s.browsePath << QString() << u"[Texts]"_s << Key::text1 + s.text1
+          << Key::text2 + s.text2;
+    if (!s.voice.isEmpty() && s.voice != VoiceList::defaultLanguage)
+        lines << Key::voice + s.voice;
+    if (s.crossfade)
         lines << Key::crossfade + u'1';
     if (!values.jingles.isEmpty())
         lines << Key::jingleCount + QString::number(values.jingles.size()) << values.jingles;

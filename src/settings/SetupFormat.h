@@ -1,10 +1,11 @@
 #pragma once
 
+#include "settings/SettingsValues.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // Reading and writing setup files (.VDL), as bytes. Every line is found by its position and
 // every value is the rest of its line from a fixed character on; no key is compared. Format 2
@@ -16,41 +17,13 @@ namespace SetupFormat {
 
 inline constexpr int formatVersion = 2;
 
-// What the settings window holds, as the texts of its fields.
+// A setup: the playlist, its marks, the jingles and the settings values.
 struct Values
 {
-    QStringList paths;  // playlist
-    QString cross;      // txtCross
-    QString jingle;     // txtJingle
-    QString fadeUp;     // txtFadeUp
-    QString gain;       // txtGain
-    QString browsePath; // Pfad
-    QString text1;      // txt1
-    QString text2;      // txt2
-    QString voice;      // cboVoice, a language code; "Voice=" unless the default
-    // Written after the format's last line, each only when it is not the default.
-    bool crossfade = false;  // chkCross
-    QStringList jingles{};   // the jingles' paths
+    QStringList paths{};     // playlist
     QList<int> noAnnounce{}; // positions of the entries marked "not announced", ascending
-};
-
-// What a file sets. A value that the file lacks, that is too short to reach its first
-// character, or that is no number where a number belongs, is nullopt: its field stays as it is.
-struct Loaded
-{
-    QStringList paths;
-    std::optional<QString> cross;
-    std::optional<QString> jingle;
-    std::optional<QString> fadeUp;
-    std::optional<QString> gain;
-    std::optional<QString> browsePath; // format 2 only
-    std::optional<QString> text1;
-    std::optional<QString> text2;
-    std::optional<QString> voice; // nullopt: no "Voice=" line, the default voice
-    // Defaults where the file has no such lines.
-    bool crossfade = false;
-    QStringList jingles{};
-    QList<int> noAnnounce{}; // within the playlist, ascending, each once
+    QStringList jingles{};   // the jingles' paths
+    SettingsValues settings{};
 };
 
 enum class ReadError
@@ -65,10 +38,16 @@ struct ReadResult
 {
     ReadError error = ReadError::None;
     QString reason; // for BadFormat: one sentence saying what is wrong
-    Loaded data;    // meaningful only when error is None
+    Values data;    // meaningful only when error is None
+    // The file names Pfad, as format 2 does; it is entered as where relative entries lead from.
+    bool hasBrowsePath = false;
 };
 
-ReadResult read(const QByteArray& bytes);
+// The current values with what the file sets applied. A value that the file lacks, that is too
+// short to reach its first character, or that is no number where a number belongs, stays as
+// `current` has it; but no "Voice=" line is the default voice and no "Crossfade=" line is off.
+// The marks are within the playlist, ascending, each once.
+ReadResult read(const QByteArray& bytes, const SettingsValues& current);
 
 struct WriteResult
 {

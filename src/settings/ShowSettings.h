@@ -2,69 +2,67 @@
 
 #include "platform/Pronunciations.h"
 #include "platform/VoiceList.h"
+#include "playlist/IBrowseFolder.h"
 #include "settings/ISettingsValues.h"
 #include "settings/ISetupFileTarget.h"
+#include "settings/SettingsValues.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <array>
+#include <type_traits>
 
 class PlaylistModel;
 
-// The settings values: the texts of the value fields, the voice, the crossfade toggle, Pfad
-// and the pronunciation list, starting from their defaults. The show reads them at use; the
-// settings window shows them and writes back what the user changes; setup files store them.
-// The jingles are their own list, which the values only name.
-class ShowSettings : public QObject, public ISettingsValues, public ISetupFileTarget
+// The settings values, starting from their defaults, and the pronunciation list. The show
+// reads them at use; the settings window shows them and writes back what the user changes;
+// setup files store the values. The jingles are their own list, which the settings only name.
+class ShowSettings : public QObject,
+                     public ISettingsValues,
+                     public ISetupFileTarget,
+                     public IBrowseFolder
 {
     Q_OBJECT
 
 public:
-    // voices: the installed voices that setVoice() chooses from.
+    // voices: the installed voices that a voice is chosen from.
     ShowSettings(QList<Voice> voices, PlaylistModel& jingles, QObject* parent = nullptr);
 
     const QList<Voice>& voices() const { return m_voices; }
-    // A numeric field back to its default, as its "def." button does.
-    void resetValue(ValueField field);
+
+    // One value, as a control of the settings window changes it; false as setValues().
+    template <typename T> bool set(T SettingsValues::*field, const std::type_identity_t<T>& value)
+    {
+        SettingsValues next = m_values;
+        next.*field = value;
+        return setValues(next);
+    }
+    // A value back to its default, as its "def." button does.
+    template <typename T> void resetValue(T SettingsValues::*field)
+    {
+        set(field, SettingsValues{}.*field);
+    }
     void setPronunciations(const QList<Pronunciation>& pairs);
 
-    // ISettingsValues
-    QString gainText() const override { return valueText(ValueField::Gain); }
-    QString fadeUpText() const override { return valueText(ValueField::FadeUp); }
-    QString phrase1() const override { return valueText(ValueField::Text1); }
-    QString phrase2() const override { return valueText(ValueField::Text2); }
-    QString crossText() const override { return valueText(ValueField::Cross); }
-    QString jingleText() const override { return valueText(ValueField::Jingle); }
+    // ISettingsValues and ISetupFileTarget
+    const SettingsValues& values() const override { return m_values; }
+    bool setValues(const SettingsValues& values) override;
+    QStringList jinglePaths() const override;
+    void setJinglePaths(const QStringList& paths) override;
     QList<Pronunciation> pronunciations() const override { return m_pronunciations; }
 
-    // Both
-    QString browseFolder() const override { return m_browseFolder; }
-    QString voice() const override { return m_voice; }
-    bool crossfade() const override { return m_crossfade; }
-    QStringList jinglePaths() const override;
-
-    // ISetupFileTarget
+    // IBrowseFolder
+    QString browseFolder() const override { return m_values.browsePath; }
     void setBrowseFolder(const QString& folder) override;
-    QString valueText(ValueField field) const override;
-    void setValueText(ValueField field, const QString& text) override;
-    bool setVoice(const QString& language) override;
-    void setCrossfade(bool on) override;
-    void setJinglePaths(const QStringList& paths) override;
 
 Q_SIGNALS:
-    // A value, the voice or the crossfade toggle changed; the views show it anew.
+    // A value changed; the views show it anew.
     void changed();
 
 private:
-    static constexpr std::size_t fieldCount = 6;
-
     QList<Voice> m_voices;
     PlaylistModel& m_jingles;
-    std::array<QString, fieldCount> m_texts;
-    QString m_voice;
-    QString m_browseFolder;
-    bool m_crossfade;
+    SettingsValues m_values;
     QList<Pronunciation> m_pronunciations;
 };

@@ -213,14 +213,14 @@ void frmSetup::wireCommands()
     connect(cmdLoadSet, &QPushButton::clicked, this, [this] {
         SetupFileCommands(m_playlist, m_settings, m_folder, *m_dialogs, *m_messages).loadSetup();
     });
-    const QList<std::pair<QPushButton*, ValueField>> defaults{
-        {cmdDefFadeUpTime, ValueField::FadeUp},
-        {cmdDefGain, ValueField::Gain},
-        {cmdCrossDef, ValueField::Cross},
-        {cmdStartNextDef, ValueField::Jingle}};
-    for (const auto& [def, value] : defaults)
+    const QList<std::pair<QPushButton*, QString SettingsValues::*>> defaults{
+        {cmdDefFadeUpTime, &SettingsValues::fadeUp},
+        {cmdDefGain, &SettingsValues::gain},
+        {cmdCrossDef, &SettingsValues::cross},
+        {cmdStartNextDef, &SettingsValues::jingle}};
+    for (const auto& [def, field] : defaults)
         connect(def, &QPushButton::clicked, this,
-                [this, value = value] { m_settings.resetValue(value); });
+                [this, field = field] { m_settings.resetValue(field); });
     connect(cmdAddJingle, &QPushButton::clicked, this, [this] { browse(m_jingles); });
     connect(cmdDelJingle, &QPushButton::clicked, this, [this] { m_jingles.removeSelected(); });
     connect(cmdCLJingle, &QPushButton::clicked, this, [this] { m_jingles.clear(); });
@@ -235,22 +235,25 @@ void frmSetup::wireCommands()
     });
 }
 
-// Each field writes what the user types into the values at once; what changes the values
-// elsewhere (Load Setup, a "def." button) shows in the fields.
+QList<std::pair<QLineEdit*, QString SettingsValues::*>> frmSetup::valueFields() const
+{
+    return {{txtCross, &SettingsValues::cross},   {txtJingle, &SettingsValues::jingle},
+            {txtFadeUp, &SettingsValues::fadeUp}, {txtGain, &SettingsValues::gain},
+            {txt1, &SettingsValues::text1},       {txt2, &SettingsValues::text2}};
+}
+
+// Each control writes what the user enters into the values at once; what changes the values
+// elsewhere (Load Setup, a "def." button) shows in the controls.
 void frmSetup::bindValues()
 {
-    const QList<std::pair<QLineEdit*, ValueField>> fields{
-        {txtCross, ValueField::Cross},   {txtJingle, ValueField::Jingle},
-        {txtFadeUp, ValueField::FadeUp}, {txtGain, ValueField::Gain},
-        {txt1, ValueField::Text1},       {txt2, ValueField::Text2}};
     showValues();
-    for (const auto& [edit, value] : fields)
-        connect(edit, &QLineEdit::textChanged, this, [this, value = value](const QString& text) {
-            m_settings.setValueText(value, text);
-        });
-    connect(chkCross, &QCheckBox::toggled, this, [this](bool on) { m_settings.setCrossfade(on); });
+    for (const auto& [edit, field] : valueFields())
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, field = field](const QString& text) { m_settings.set(field, text); });
+    connect(chkCross, &QCheckBox::toggled, this,
+            [this](bool on) { m_settings.set(&SettingsValues::crossfade, on); });
     connect(cboVoice, &QComboBox::currentIndexChanged, this, [this] {
-        m_settings.setVoice(cboVoice->currentData().toString());
+        m_settings.set(&SettingsValues::voice, cboVoice->currentData().toString());
         cboVoice->setToolTip(cboVoice->currentText());
     });
     connect(&m_settings, &ShowSettings::changed, this, &frmSetup::showValues);
@@ -258,17 +261,13 @@ void frmSetup::bindValues()
 
 void frmSetup::showValues()
 {
-    const QList<std::pair<QLineEdit*, ValueField>> fields{
-        {txtCross, ValueField::Cross},   {txtJingle, ValueField::Jingle},
-        {txtFadeUp, ValueField::FadeUp}, {txtGain, ValueField::Gain},
-        {txt1, ValueField::Text1},       {txt2, ValueField::Text2}};
-    for (const auto& [edit, value] : fields) {
-        const QString text = m_settings.valueText(value);
-        if (edit->text() != text)
-            edit->setText(text);
+    const SettingsValues v = m_settings.values();
+    for (const auto& [edit, field] : valueFields()) {
+        if (edit->text() != v.*field)
+            edit->setText(v.*field);
     }
-    chkCross->setChecked(m_settings.crossfade());
-    cboVoice->setCurrentIndex(cboVoice->findData(m_settings.voice()));
+    chkCross->setChecked(v.crossfade);
+    cboVoice->setCurrentIndex(cboVoice->findData(v.voice));
     cboVoice->setToolTip(cboVoice->currentText());
 }
 

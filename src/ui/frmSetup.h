@@ -1,13 +1,15 @@
 #pragma once
 
-#include "settings/ISetupFileTarget.h"
+#include "settings/SettingsValues.h"
 
 #include <QDialog>
+#include <QList>
 #include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class EntryFolder;
 class IFileDialogs;
@@ -141,6 +143,8 @@ private:
     void buildTextControls();
     void buildVoiceControls();
     void wireCommands();
+    // The line edits and the value each of them holds.
+    QList<std::pair<QLineEdit*, QString SettingsValues::*>> valueFields() const;
     void bindValues();
     void showValues();
     void closeTransition();

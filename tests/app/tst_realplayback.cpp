@@ -174,7 +174,7 @@ private Q_SLOTS:
         playlist.add(u"x"_qs, tagged);
         FakeValues values;
         // Short fades: what matters here is what is opened and spoken.
-        values.fadeUp = u"0"_qs;
+        values.settings.fadeUp = u"0"_qs;
         Sequencer sequencer(state, mp1, spk, display, clock);
         sequencer.attach(playlist, values, folder);
 

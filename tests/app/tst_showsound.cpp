@@ -126,7 +126,7 @@ private Q_SLOTS:
         r.playlist.add(u"B - Two"_qs, two);
         r.playlist.unannounced.insert(0);
         r.values.jingles = {jingle};
-        r.values.startNext = u"1"_qs;
+        r.values.settings.jingle = u"1"_qs;
 
         r.seq.Play();
         QTRY_COMPARE_WITH_TIMEOUT(r.display.text, u"(stopped)"_qs, 30000);
@@ -156,8 +156,8 @@ private Q_SLOTS:
         r.playlist.add(u"A - One"_qs, one);
         r.playlist.add(u"B - Two"_qs, two);
         r.playlist.unannounced = {0, 1};
-        r.values.crossOn = true;
-        r.values.cross = u"2"_qs;
+        r.values.settings.crossfade = true;
+        r.values.settings.cross = u"2"_qs;
 
         r.seq.Play();
         QTRY_COMPARE_WITH_TIMEOUT(r.display.text, u"(stopped)"_qs, 30000);

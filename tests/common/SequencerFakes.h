@@ -43,29 +43,13 @@ public:
 class FakeValues : public ISettingsValues
 {
 public:
-    QString gainText() const override { return gain; }
-    QString fadeUpText() const override { return fadeUp; }
-    QString phrase1() const override { return txt1; }
-    QString phrase2() const override { return txt2; }
-    QString browseFolder() const override { return folder; }
-    QString voice() const override { return voiceLanguage; }
-    QList<Pronunciation> pronunciations() const override { return said; }
-    QString crossText() const override { return cross; }
-    QString jingleText() const override { return startNext; }
-    bool crossfade() const override { return crossOn; }
+    const SettingsValues& values() const override { return settings; }
     QStringList jinglePaths() const override { return jingles; }
+    QList<Pronunciation> pronunciations() const override { return said; }
 
-    QString gain = u"13"_qs;
-    QString fadeUp = u"1"_qs;
-    QString txt1 = u"Und jetzt kommt"_qs;
-    QString txt2 = u"mit dem super Titel"_qs;
-    QString folder;
-    QString voiceLanguage = u"de"_qs;
-    QList<Pronunciation> said;
-    QString cross = u"3"_qs;
-    QString startNext = u"3"_qs;
-    bool crossOn = false;
+    SettingsValues settings;
     QStringList jingles;
+    QList<Pronunciation> said;
 };
 
 class FakeDisplay : public IDisplay

@@ -74,8 +74,8 @@ private Q_SLOTS:
         FakePlaylist playlist;
         playlist.add(displayName, mp1.file);
         FakeValues values;
-        values.txt1 = txt1;
-        values.txt2 = txt2;
+        values.settings.text1 = txt1;
+        values.settings.text2 = txt2;
         AnnounceTrack(s, mp1, spk, playlist, values);
         QCOMPARE(spk.spoken, QStringList{expected});
         QVERIFY(!s.DisableID3());
@@ -114,7 +114,7 @@ private Q_SLOTS:
         playlist.add(displayName, mp1.file);
         FakeValues values;
         values.said = {{u"AC/DC"_qs, u"A C D C"_qs}, {u"acdc"_qs, u"A C D C"_qs}};
-        values.voiceLanguage = u"ru"_qs;
+        values.settings.voice = u"ru"_qs;
         AnnounceTrack(s, mp1, spk, playlist, values);
         QCOMPARE(spk.spoken, QStringList{expected});
         QCOMPARE(spk.voice, u"ru"_qs);

@@ -350,7 +350,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString before = QDir::currentPath();
         Rig r;
-        r.values.folder = dir.path() + u'/';
+        r.values.settings.browsePath = dir.path() + u'/';
         r.playlist.names.clear();
         r.playlist.paths.clear();
         r.playlist.add({}, u"song.mp3"_qs);
@@ -488,8 +488,8 @@ private Q_SLOTS:
         QFETCH(long, lowered);
         QFETCH(long, second);
         Rig r;
-        r.values.gain = gain;
-        r.values.fadeUp = fadeUp;
+        r.values.settings.gain = gain;
+        r.values.settings.fadeUp = fadeUp;
         r.seq.Play();
         r.spk.queued = 0;
         r.clock.advance(0.5 + 0.25);
@@ -501,7 +501,7 @@ private Q_SLOTS:
     {
         Rig r;
         r.seq.Play();
-        r.values.gain = u"6"_qs;
+        r.values.settings.gain = u"6"_qs;
         r.spk.queued = 0;
         r.clock.advance(0.55);
         r.clock.advance(0.1);

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QFETCH(double, expected);
         Show r;
         r.values.jingles = {u"/j/one.wav"_qs};
-        r.values.startNext = delay;
+        r.values.settings.jingle = delay;
         r.seq.Play();
         QVERIFY(r.until([&] { return r.opened(u"B - Two"_qs); }));
         const double jingleStart = r.jingle.when(u"Play"_qs);
@@ -212,8 +212,8 @@ private Q_SLOTS:
         QFETCH(double, length);
         QFETCH(double, overlap);
         Show r;
-        r.values.crossOn = true;
-        r.values.cross = cross;
+        r.values.settings.crossfade = true;
+        r.values.settings.cross = cross;
         for (ClockedPlayer* deck : {&r.deckA, &r.deckB})
             deck->lengths[u"/m/A - One.mp3"_qs] = length;
         r.seq.Play();
@@ -252,7 +252,7 @@ private Q_SLOTS:
     void lastTrackPlaysToItsEnd()
     {
         Show r;
-        r.values.crossOn = true;
+        r.values.settings.crossfade = true;
         r.values.jingles = {u"/j/one.wav"_qs};
         r.s.pickEntry(3);
         r.seq.Play();
@@ -265,7 +265,7 @@ private Q_SLOTS:
     void crossfadeAndJingleTogether()
     {
         Show r;
-        r.values.crossOn = true;
+        r.values.settings.crossfade = true;
         r.values.jingles = {u"/j/one.wav"_qs};
         r.seq.Play();
         QVERIFY(r.until([&] { return r.opened(u"B - Two"_qs); }));
@@ -340,7 +340,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         Show r;
-        r.values.crossOn = true;
+        r.values.settings.crossfade = true;
         r.seq.Play();
         QVERIFY(r.until([&] { return r.opened(u"B - Two"_qs); }));
         r.clock.advance(1);

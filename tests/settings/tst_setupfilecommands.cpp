@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -19,44 +18,38 @@ class FakeSetupTarget : public IPlaylistFileTarget, public ISetupFileTarget
 {
 public:
     QList<PlaylistEntry> list;
-    QString folder;
-    std::map<ValueField, QString> values;
-    bool crossOn = false;
+    SettingsValues settings;
     QStringList jingles;
 
     QList<PlaylistEntry> entries() const override { return list; }
     void replaceEntries(const QList<PlaylistEntry>& e) override { list = e; }
-    QString browseFolder() const override { return folder; }
-    void setBrowseFolder(const QString& f) override { folder = f; }
-    QString valueText(ValueField f) const override { return values.at(f); }
-    void setValueText(ValueField f, const QString& text) override { values[f] = text; }
-    QString voice() const override { return language; }
-    bool setVoice(const QString& l) override
+    const SettingsValues& values() const override { return settings; }
+    bool setValues(const SettingsValues& v) override
     {
-        if (!installed.contains(l))
-            return false;
-        language = l;
-        return true;
+        const QString voice = settings.voice;
+        settings = v;
+        if (installed.contains(v.voice))
+            return true;
+        settings.voice = voice;
+        return false;
     }
-    bool crossfade() const override { return crossOn; }
-    void setCrossfade(bool on) override { crossOn = on; }
     QStringList jinglePaths() const override { return jingles; }
     void setJinglePaths(const QStringList& paths) override { jingles = paths; }
 
     // The whole state as text, for one comparison.
     QStringList state() const
     {
-        QStringList out{u"folder=" + folder, u"voice=" + language};
+        const SettingsValues& v = settings;
+        QStringList out{u"folder=" + v.browsePath, u"voice=" + v.voice};
         for (const PlaylistEntry& e : list)
             out.append(u"entry=" + e.name + u'|' + e.path + (e.noAnnounce ? u"|quiet"_s : u""_s));
-        for (const auto& [field, text] : values)
-            out.append(u"value%1=%2"_s.arg(int(field)).arg(text));
-        out.append(u"crossfade=%1"_s.arg(crossOn));
+        for (const QString& text : {v.cross, v.jingle, v.fadeUp, v.gain, v.text1, v.text2})
+            out.append(u"value=" + text);
+        out.append(u"crossfade=%1"_s.arg(v.crossfade));
         out.append(u"jingles=" + jingles.join(u'|'));
         return out;
     }
 
-    QString language = u"de"_s;
     QStringList installed{u"de"_s, u"ru"_s, u"en-gb"_s};
 };
 
@@ -85,12 +78,16 @@ class TestSetupFileCommands : public QObject
     {
         FakeSetupTarget t;
         t.list = {{u"ignored"_s, u"/m/Artist - Title.mp3"_s}, {u"x"_s, u"rel, a=b.mp3"_s, true}};
-        t.crossOn = true;
         t.jingles = {u"/j/Jingle.wav"_s, u"rel.mp3"_s};
-        t.folder = u"/folder/"_s;
-        t.values = {{ValueField::Cross, u"3"_s},         {ValueField::Jingle, u"3"_s},
-                    {ValueField::FadeUp, u"2.5"_s},      {ValueField::Gain, u"13"_s},
-                    {ValueField::Text1, u"  Hier = "_s}, {ValueField::Text2, u"mit, Grüße"_s}};
+        t.settings = {.cross = u"3"_s,
+                      .jingle = u"3"_s,
+                      .fadeUp = u"2.5"_s,
+                      .gain = u"13"_s,
+                      .browsePath = u"/folder/"_s,
+                      .text1 = u"  Hier = "_s,
+                      .text2 = u"mit, Grüße"_s,
+                      .voice = u"de"_s,
+                      .crossfade = true};
         return t;
     }
 
@@ -134,17 +131,17 @@ private Q_SLOTS:
 
     void saveThenLoadGivesBackEverything()
     {
-        m_target.folder = m_dir->path();
+        m_target.settings.browsePath = m_dir->path();
         m_dialogs.answer = file(u"my.vdl"_s);
         QVERIFY(save());
         FakeSetupTarget expected = m_target;
         for (PlaylistEntry& e : expected.list)
             e.name = friendly(e.path);
-        expected.values[ValueField::FadeUp] = u"2"_s;
+        expected.settings.fadeUp = u"2"_s;
 
         m_target = {};
         m_target.list = {{u"a"_s, u"b"_s}};
-        m_target.values = {{ValueField::Cross, u"0"_s}};
+        m_target.settings.cross = u"0"_s;
         m_target.jingles = {u"/j/old.wav"_s};
         QVERIFY(load());
         QCOMPARE(m_target.state(), expected.state());
@@ -176,7 +173,7 @@ private Q_SLOTS:
         QFETCH(bool, told);
         m_dialogs.answer = file(u"voice.vdl"_s);
         m_target.installed << saved;
-        m_target.language = saved.isNull() ? u"de"_s : saved;
+        m_target.settings.voice = saved.isNull() ? u"de"_s : saved;
         QVERIFY(save());
         QFile written(m_dialogs.answer);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -184,11 +181,11 @@ private Q_SLOTS:
         QCOMPARE(bytes.contains("Voice="), !saved.isNull() && saved != u"de"_s);
 
         m_target = sample();
-        m_target.language = u"en-gb"_s;
+        m_target.settings.voice = u"en-gb"_s;
         if (!installed.isNull())
             m_target.installed << installed;
         QVERIFY(load());
-        QCOMPARE(m_target.voice(), loaded);
+        QCOMPARE(m_target.settings.voice, loaded);
         QCOMPARE(m_messages.shown.size(), told ? 1 : 0);
         if (told)
             QVERIFY2(m_messages.shown.first().text.contains(u"\"el\""_s),
@@ -199,7 +196,7 @@ private Q_SLOTS:
     {
         m_dialogs.answer = file(u"keep.vdl"_s);
         QVERIFY(writeBytes(m_dialogs.answer, "old"));
-        m_target.values[ValueField::Gain] = u"loud"_s;
+        m_target.settings.gain = u"loud"_s;
         QVERIFY(!save());
         QCOMPARE(m_messages.shown.size(), 1);
         QCOMPARE(m_messages.shown.first().title, u"Save Setup"_s);
@@ -249,8 +246,8 @@ private Q_SLOTS:
         QVERIFY(writeBytes(m_dialogs.answer, "old"));
         m_target.list.append({u"x"_s, path});
         m_target.list.move(2, 1);
-        m_target.folder = folder;
-        m_target.values[ValueField::Text1] = text1;
+        m_target.settings.browsePath = folder;
+        m_target.settings.text1 = text1;
         QVERIFY(!save());
         QCOMPARE(m_messages.shown.size(), 1);
         QCOMPARE(m_messages.shown.first().title, u"Save Setup"_s);
@@ -330,27 +327,27 @@ private Q_SLOTS:
                            "StartNextTime=3\r\nFadeUpTime=1\r\nGainReduction=10\r\n\r\n"
                            "[Texts]\r\nTextHereComes=a\r\nTextWithTheGreatSong=b\r\n"));
         QVERIFY(load());
-        QCOMPARE(m_target.folder, u"/folder/"_s);
+        QCOMPARE(m_target.settings.browsePath, u"/folder/"_s);
         QCOMPARE(m_folder->path(), m_startFolder);
         QCOMPARE(m_target.list,
                  (QList<PlaylistEntry>{{friendly(u"/m/One.mp3"_s), u"/m/One.mp3"_s}}));
-        QCOMPARE(m_target.values[ValueField::Gain], u"10"_s);
-        QCOMPARE(m_target.values[ValueField::Text2], u"b"_s);
+        QCOMPARE(m_target.settings.gain, u"10"_s);
+        QCOMPARE(m_target.settings.text2, u"b"_s);
         // Without the show's lines: no jingles, no crossfade, every entry announced.
-        QVERIFY(!m_target.crossOn);
+        QVERIFY(!m_target.settings.crossfade);
         QVERIFY(m_target.jingles.isEmpty());
     }
 
     void browseFolderThatCannotBeEnteredIsKept()
     {
         FakeSetupTarget written = sample();
-        written.folder = file(u"gone"_s);
+        written.settings.browsePath = file(u"gone"_s);
         std::swap(m_target, written);
         m_dialogs.answer = file(u"s.vdl"_s);
         QVERIFY(save());
         std::swap(m_target, written);
         QVERIFY(load());
-        QCOMPARE(m_target.folder, file(u"gone"_s));
+        QCOMPARE(m_target.settings.browsePath, file(u"gone"_s));
         QCOMPARE(m_folder->path(), m_startFolder);
         QVERIFY(m_messages.shown.isEmpty());
     }

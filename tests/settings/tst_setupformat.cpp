@@ -1,4 +1,5 @@
 #include "playlist/PlaylistRules.h"
+#include "settings/SettingsDefaults.h"
 #include "settings/SetupFormat.h"
 
 #include <QTest>
@@ -8,22 +9,39 @@ using SetupFormat::ReadError;
 
 Q_DECLARE_METATYPE(SetupFormat::ReadError)
 
+// Read on these values, a field that the file sets nothing for still says so.
+static SettingsValues unset()
+{
+    SettingsValues s;
+    for (QString* field :
+         {&s.cross, &s.jingle, &s.fadeUp, &s.gain, &s.browsePath, &s.text1, &s.text2, &s.voice})
+        *field = u"<unset>"_s;
+    s.crossfade = true;
+    return s;
+}
+
+static SetupFormat::ReadResult readSetup(const QByteArray& bytes)
+{
+    return SetupFormat::read(bytes, unset());
+}
+
 // A loaded setup as one list of "name=value" lines, "name unchanged" where the file sets nothing,
 // so that a failed comparison shows every field at once.
-static QStringList describe(const SetupFormat::Loaded& d)
+static QStringList describe(const SetupFormat::Values& d)
 {
     QStringList out{u"paths=" + d.paths.join(u'|')};
-    auto add = [&out](const char* name, const std::optional<QString>& v) {
-        out.append(v ? QString(QLatin1StringView(name) + u"=" + *v)
-                     : QString(QLatin1StringView(name) + u" unchanged"_s));
+    auto add = [&out](const char* name, const QString& v) {
+        out.append(v != u"<unset>"_s ? QString(QLatin1StringView(name) + u"=" + v)
+                                     : QString(QLatin1StringView(name) + u" unchanged"_s));
     };
-    add("cross", d.cross);
-    add("jingle", d.jingle);
-    add("fadeUp", d.fadeUp);
-    add("gain", d.gain);
-    add("browse", d.browsePath);
-    add("text1", d.text1);
-    add("text2", d.text2);
+    const SettingsValues& s = d.settings;
+    add("cross", s.cross);
+    add("jingle", s.jingle);
+    add("fadeUp", s.fadeUp);
+    add("gain", s.gain);
+    add("browse", s.browsePath);
+    add("text1", s.text1);
+    add("text2", s.text2);
     return out;
 }
 
@@ -180,7 +198,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(ReadError, error);
         QFETCH(QStringList, expected);
-        const SetupFormat::ReadResult result = SetupFormat::read(bytes);
+        const SetupFormat::ReadResult result = readSetup(bytes);
         QCOMPARE(result.error, error);
         QCOMPARE(result.reason.isEmpty(), error != ReadError::BadFormat);
         if (error == ReadError::None)
@@ -189,9 +207,9 @@ private Q_SLOTS:
 
     void badFormatSaysWhatIsWrong()
     {
-        const auto r = SetupFormat::read(crlf(with(6, u"NumTracks=25"_s)));
+        const auto r = readSetup(crlf(with(6, u"NumTracks=25"_s)));
         QVERIFY2(r.reason.contains(u"25"_s), qPrintable(r.reason));
-        const auto c = SetupFormat::read(crlf(with(6, u"NumTracks=lots"_s)));
+        const auto c = readSetup(crlf(with(6, u"NumTracks=lots"_s)));
         QVERIFY2(c.reason.contains(u"lots"_s), qPrintable(c.reason));
     }
 
@@ -199,13 +217,13 @@ private Q_SLOTS:
     {
         SetupFormat::Values v;
         v.paths = {u"/m/a.mp3"_s, u"Grüße, x=y.mp3"_s};
-        v.cross = u"3"_s;
-        v.jingle = u"3"_s;
-        v.fadeUp = u"2.5"_s;
-        v.gain = u"-3,5"_s;
-        v.browsePath = u"/home/u/"_s;
-        v.text1 = u"Und jetzt kommt"_s;
-        v.text2 = u"mit dem super Titel"_s;
+        v.settings = {.cross = u"3"_s,
+                      .jingle = u"3"_s,
+                      .fadeUp = u"2.5"_s,
+                      .gain = u"-3,5"_s,
+                      .browsePath = u"/home/u/"_s,
+                      .text1 = u"Und jetzt kommt"_s,
+                      .text2 = u"mit dem super Titel"_s};
         const SetupFormat::WriteResult r = SetupFormat::write(v);
         QVERIFY(r.badField.isEmpty());
         QCOMPARE(r.bytes, "[Vandrel Set File]\r\nVDLVers=2\r\nVersion=1.1.0\r\n\r\n"
@@ -220,7 +238,7 @@ private Q_SLOTS:
     void voiceLine_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QString>("voice"); // null: no voice line read
+        QTest::addColumn<QString>("voice"); // null: no voice line read, the default voice
         QTest::newRow("none") << format2 << QString();
         QTest::newRow("after the last line") << format2 + QStringList{u"Voice=ru"_s} << u"ru"_s;
         QTest::newRow("among unknown keys")
@@ -239,13 +257,11 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, voice);
-        const SetupFormat::ReadResult r = SetupFormat::read(crlf(lines));
+        const SetupFormat::ReadResult r = readSetup(crlf(lines));
         QCOMPARE(r.error, ReadError::None);
-        QCOMPARE(r.data.voice.has_value(), !voice.isNull());
-        if (!voice.isNull())
-            QCOMPARE(*r.data.voice, voice);
+        QCOMPARE(r.data.settings.voice, voice.isNull() ? QString(SettingsDefaults::voice) : voice);
         // The line changes nothing else.
-        QCOMPARE(describe(r.data), describe(SetupFormat::read(crlf(lines.mid(0, 21))).data));
+        QCOMPARE(describe(r.data), describe(readSetup(crlf(lines.mid(0, 21))).data));
     }
 
     // Without the line, or with the default voice, the bytes are what the format alone writes.
@@ -261,21 +277,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, voice);
         QFETCH(QByteArray, bytes);
-        SetupFormat::Values v{{u"/m/a.mp3"_s, u"rel, x.mp3"_s},
-                              u"4"_s,
-                              u"5"_s,
-                              u"2"_s,
-                              u"-7"_s,
-                              u"/home/u/Music"_s,
-                              u"Hier ist"_s,
-                              u"mit"_s,
-                              voice};
+        const SetupFormat::Values v{.paths = {u"/m/a.mp3"_s, u"rel, x.mp3"_s},
+                                    .settings = {.cross = u"4"_s,
+                                                 .jingle = u"5"_s,
+                                                 .fadeUp = u"2"_s,
+                                                 .gain = u"-7"_s,
+                                                 .browsePath = u"/home/u/Music"_s,
+                                                 .text1 = u"Hier ist"_s,
+                                                 .text2 = u"mit"_s,
+                                                 .voice = voice}};
         QCOMPARE(SetupFormat::write(v).bytes, bytes);
-        const SetupFormat::Loaded d = SetupFormat::read(bytes).data;
-        const SetupFormat::Values again{d.paths,   *d.cross, *d.jingle,
-                                        *d.fadeUp, *d.gain,  *d.browsePath,
-                                        *d.text1,  *d.text2, d.voice.value_or(QString())};
-        QCOMPARE(SetupFormat::write(again).bytes, bytes);
+        const SetupFormat::ReadResult again = readSetup(bytes);
+        QCOMPARE(describe(again.data), format2Loaded);
+        QCOMPARE(SetupFormat::write(again.data).bytes, bytes);
     }
 
     // Lines after the format's last one: each only when not the default, read by their keys.
@@ -305,24 +319,25 @@ private Q_SLOTS:
         QFETCH(QByteArray, tail);
         SetupFormat::Values v;
         v.paths = {u"/m/a.mp3"_s, u"/m/b.mp3"_s};
-        v.cross = v.jingle = u"3"_s;
-        v.fadeUp = u"1"_s;
-        v.gain = u"13"_s;
-        v.text2 = u"mit"_s;
-        v.crossfade = crossfade;
+        v.settings.cross = v.settings.jingle = u"3"_s;
+        v.settings.fadeUp = u"1"_s;
+        v.settings.gain = u"13"_s;
+        v.settings.text1.clear();
+        v.settings.text2 = u"mit"_s;
+        v.settings.crossfade = crossfade;
         v.jingles = jingles;
         v.noAnnounce = marks;
         const QByteArray bytes = SetupFormat::write(v).bytes;
         QVERIFY(bytes.endsWith(QByteArray("TextWithTheGreatSong=mit\r\n" + tail)));
-        const SetupFormat::ReadResult r = SetupFormat::read(bytes);
+        const SetupFormat::ReadResult r = readSetup(bytes);
         QCOMPARE(r.error, ReadError::None);
         QCOMPARE(r.data.paths, v.paths);
-        QCOMPARE(r.data.text2, u"mit"_s);
-        QCOMPARE(r.data.crossfade, crossfade);
+        QCOMPARE(r.data.settings.text2, u"mit"_s);
+        QCOMPARE(r.data.settings.crossfade, crossfade);
         QCOMPARE(r.data.jingles, jingles);
         QCOMPARE(r.data.noAnnounce, marks);
         // Written again from what was read: the same bytes.
-        v.crossfade = r.data.crossfade;
+        v.settings.crossfade = r.data.settings.crossfade;
         v.jingles = r.data.jingles;
         v.noAnnounce = r.data.noAnnounce;
         QCOMPARE(SetupFormat::write(v).bytes, bytes);
@@ -354,10 +369,10 @@ private Q_SLOTS:
         QFETCH(bool, crossfade);
         QFETCH(QStringList, jingles);
         QFETCH(QList<int>, marks);
-        const SetupFormat::ReadResult r = SetupFormat::read(crlf(format2) + tail);
+        const SetupFormat::ReadResult r = readSetup(crlf(format2) + tail);
         QCOMPARE(r.error, ReadError::None);
         QCOMPARE(describe(r.data), format2Loaded);
-        QCOMPARE(r.data.crossfade, crossfade);
+        QCOMPARE(r.data.settings.crossfade, crossfade);
         QCOMPARE(r.data.jingles, jingles);
         QCOMPARE(r.data.noAnnounce, marks);
     }
@@ -365,11 +380,11 @@ private Q_SLOTS:
     void emptyPlaylistWritesCountZero()
     {
         SetupFormat::Values v;
-        v.cross = v.jingle = v.fadeUp = v.gain = u"1"_s;
+        v.settings.cross = v.settings.jingle = v.settings.fadeUp = v.settings.gain = u"1"_s;
         const QByteArray bytes = SetupFormat::write(v).bytes;
         QVERIFY(bytes.contains("[Playlist]\r\nNumTracks=0\r\n\r\n[Jingles]\r\n"));
         QCOMPARE(bytes.count("\r\n"), 19);
-        const auto r = SetupFormat::read(bytes);
+        const auto r = readSetup(bytes);
         QCOMPARE(r.error, ReadError::None);
         QVERIFY(r.data.paths.isEmpty());
     }
@@ -401,10 +416,10 @@ private Q_SLOTS:
         QFETCH(QString, jingle);
         QFETCH(QString, fadeUp);
         QFETCH(QString, gain);
-        v.cross = cross;
-        v.jingle = jingle;
-        v.fadeUp = fadeUp;
-        v.gain = gain;
+        v.settings.cross = cross;
+        v.settings.jingle = jingle;
+        v.settings.fadeUp = fadeUp;
+        v.settings.gain = gain;
         const SetupFormat::WriteResult r = SetupFormat::write(v);
         QCOMPARE(r.badField, field);
         QCOMPARE(r.bytes.isEmpty(), !field.isEmpty());
@@ -434,20 +449,28 @@ private Q_SLOTS:
         QFETCH(QString, browse);
         QFETCH(QString, text1);
         QFETCH(QString, text2);
-        SetupFormat::Values v{paths, u"3"_s, u"-4"_s, u"1.5"_s, u"13"_s, browse, text1, text2, {}};
-        const SetupFormat::ReadResult r = SetupFormat::read(SetupFormat::write(v).bytes);
+        SetupFormat::Values v{.paths = paths,
+                              .settings = {.cross = u"3"_s,
+                                           .jingle = u"-4"_s,
+                                           .fadeUp = u"1.5"_s,
+                                           .gain = u"13"_s,
+                                           .browsePath = browse,
+                                           .text1 = text1,
+                                           .text2 = text2,
+                                           .voice = {}}};
+        const SetupFormat::ReadResult r = readSetup(SetupFormat::write(v).bytes);
         QCOMPARE(r.error, ReadError::None);
-        QCOMPARE(describe(r.data),
-                 describe({paths, u"3"_s, u"-4"_s, u"2"_s, u"13"_s, browse, text1, text2, {}}));
+        v.settings.fadeUp = u"2"_s; // whole numbers are written, a half to even
+        QCOMPARE(describe(r.data), describe(v));
     }
 
     void fullPlaylistRoundTrips()
     {
         SetupFormat::Values v;
-        v.cross = v.jingle = v.fadeUp = v.gain = u"1"_s;
+        v.settings.cross = v.settings.jingle = v.settings.fadeUp = v.settings.gain = u"1"_s;
         for (int k = 0; k < maxEntries; ++k)
             v.paths.append(u"/m/%1.mp3"_s.arg(k));
-        const SetupFormat::ReadResult r = SetupFormat::read(SetupFormat::write(v).bytes);
+        const SetupFormat::ReadResult r = readSetup(SetupFormat::write(v).bytes);
         QCOMPARE(r.error, ReadError::None);
         QCOMPARE(r.data.paths, v.paths);
     }

@@ -353,14 +353,14 @@ void TestFrmSetup::linkLabels()
 void TestFrmSetup::valueDefaults()
 {
     Fixture f;
-    QCOMPARE(f.settings.gainText(), u"13"_s);
-    QCOMPARE(f.settings.fadeUpText(), u"1"_s);
-    QCOMPARE(f.settings.phrase1(), u"Und jetzt kommt"_s);
-    QCOMPARE(f.settings.phrase2(), u"mit dem super Titel"_s);
-    QCOMPARE(f.settings.valueText(ValueField::Cross), u"3"_s);
-    QCOMPARE(f.settings.valueText(ValueField::Jingle), u"3"_s);
-    f.settings.setValueText(ValueField::Text2, u" mit "_s);
-    QCOMPARE(f.settings.phrase2(), u" mit "_s);
+    QCOMPARE(f.settings.values().gain, u"13"_s);
+    QCOMPARE(f.settings.values().fadeUp, u"1"_s);
+    QCOMPARE(f.settings.values().text1, u"Und jetzt kommt"_s);
+    QCOMPARE(f.settings.values().text2, u"mit dem super Titel"_s);
+    QCOMPARE(f.settings.values().cross, u"3"_s);
+    QCOMPARE(f.settings.values().jingle, u"3"_s);
+    f.settings.set(&SettingsValues::text2, u" mit "_s);
+    QCOMPARE(f.settings.values().text2, u" mit "_s);
     f.settings.setBrowseFolder(u"/music/"_s);
     QCOMPARE(f.settings.browseFolder(), u"/music/"_s);
 }
@@ -523,7 +523,7 @@ void TestFrmSetup::windowManagerCloseActsAsCancel()
     });
     QVERIFY(closed);
     QVERIFY(!s.isVisible());
-    QCOMPARE(f.settings.phrase1(), u"kept"_s);
+    QCOMPARE(f.settings.values().text1, u"kept"_s);
 
     // With the PL toggle on, closing the dialog returns to the playlist window.
     f.player.setPlToggle(true);
@@ -554,7 +554,7 @@ void TestFrmSetup::cancelKeepsEditedValue()
         f.playlist.removeSelected();
         f.setup.cmdCancel->click();
     });
-    QCOMPARE(f.settings.gainText(), u"6"_s);
+    QCOMPARE(f.settings.values().gain, u"6"_s);
     QCOMPARE(f.playlist.count(), 2);
 }
 
@@ -861,7 +861,7 @@ void TestFrmSetup::voiceChoice()
     frmSetup& s = f.setup;
     QCOMPARE(s.cboVoice->geometry(), tw(5880, 5280, 1815, 315));
     QCOMPARE(s.lblVoice->text(), u"Voice:"_s);
-    QCOMPARE(f.settings.voice(), u"de"_s);
+    QCOMPARE(f.settings.values().voice, u"de"_s);
     QCOMPARE(s.cboVoice->currentText(), u"German"_s);
     QStringList names;
     for (int k = 0; k < s.cboVoice->count(); ++k)
@@ -880,12 +880,12 @@ void TestFrmSetup::voiceChoice()
                  qPrintable(name));
     QCOMPARE(s.cboVoice->toolTip(), u"German"_s);
 
-    QVERIFY(f.settings.setVoice(u"ru"_s));
-    QCOMPARE(f.settings.voice(), u"ru"_s);
+    QVERIFY(f.settings.set(&SettingsValues::voice, u"ru"_s));
+    QCOMPARE(f.settings.values().voice, u"ru"_s);
     QCOMPARE(s.cboVoice->currentText(), u"Russian"_s);
     QCOMPARE(s.cboVoice->toolTip(), u"Russian"_s);
-    QVERIFY(!f.settings.setVoice(u"xx"_s));
-    QCOMPARE(f.settings.voice(), u"ru"_s);
+    QVERIFY(!f.settings.set(&SettingsValues::voice, u"xx"_s));
+    QCOMPARE(f.settings.values().voice, u"ru"_s);
     // In full mode beside the phrases, and wholly inside the window.
     for (QWidget* w : {static_cast<QWidget*>(s.lblVoice), static_cast<QWidget*>(s.cboVoice),
                        static_cast<QWidget*>(s.cmdPronunciations)}) {

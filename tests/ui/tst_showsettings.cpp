@@ -142,10 +142,10 @@ private Q_SLOTS:
     void crossfadeToggle()
     {
         Fixture f;
-        QVERIFY(!f.settings.crossfade());
+        QVERIFY(!f.settings.values().crossfade);
         f.setup.chkCross->click();
-        QVERIFY(f.settings.crossfade());
-        f.settings.setCrossfade(false);
+        QVERIFY(f.settings.values().crossfade);
+        f.settings.set(&SettingsValues::crossfade, false);
         QVERIFY(!f.setup.chkCross->isChecked());
     }
 
@@ -289,15 +289,15 @@ private Q_SLOTS:
         QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path()),
                  u"Hier ist Artist mit dem super Titel Title"_s);
 
-        VoiceTest::toggle(f.spk, f.settings.voice(), sample);
+        VoiceTest::toggle(f.spk, f.settings.values().voice, sample);
         QCOMPARE(f.spk.spoken, QStringList{sample});
-        QCOMPARE(f.spk.voice, f.settings.voice());
+        QCOMPARE(f.spk.voice, f.settings.values().voice);
         QCOMPARE(f.spk.Status(), 1);
         // Nothing is lowered.
         QVERIFY(f.mp1.volumes.isEmpty());
-        VoiceTest::toggle(f.spk, f.settings.voice(), sample);
+        VoiceTest::toggle(f.spk, f.settings.values().voice, sample);
         QCOMPARE(f.spk.Status(), 0);
-        VoiceTest::toggle(f.spk, f.settings.voice(), sample);
+        VoiceTest::toggle(f.spk, f.settings.values().voice, sample);
         f.transport.Stop();
         QCOMPARE(f.spk.Status(), 0);
         QCOMPARE(f.spk.spoken.size(), 2);
