@@ -1,5 +1,6 @@
 #include "FakePlayerWindow.h"
 #include "FileCommandFakes.h"
+#include "ShowData.h"
 
 #include "locations/EntryFolder.h"
 #include "platform/SpeechEngine.h"
@@ -62,14 +63,9 @@ QColor textColour(const QLabel* l)
 }
 
 // A player and its settings window over the data it shows, wired as the program wires them.
-struct Fixture
+struct Fixture : ShowData
 {
     FakePlayerWindow player;
-    ShowState state;
-    PlaylistModel playlist{maxEntries};
-    PlaylistModel jingles;
-    ShowSettings settings{SpeechEngine::installedVoices(), jingles};
-    EntryFolder folder{QDir::currentPath()};
     frmSetup setup{player, state, playlist, jingles, settings, folder};
     FakeMessages messages;
     FakeFileDialogs dialogs;

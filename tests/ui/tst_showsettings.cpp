@@ -6,6 +6,7 @@
 #include "FakeSpeechCharacter.h"
 #include "FileCommandFakes.h"
 #include "SequencerFakes.h"
+#include "ShowData.h"
 
 #include "locations/EntryFolder.h"
 #include "platform/SpeechEngine.h"
@@ -38,7 +39,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture
+struct Fixture : ShowData
 {
     Fixture()
     {
@@ -75,12 +76,8 @@ struct Fixture
         return out.join(QString());
     }
 
-    ShowState s;
+    ShowState& s = state;
     FakePlayerWindow player;
-    PlaylistModel playlist{maxEntries};
-    PlaylistModel jingles;
-    ShowSettings settings{SpeechEngine::installedVoices(), jingles};
-    EntryFolder folder{QDir::currentPath()};
     frmSetup setup{player, s, playlist, jingles, settings, folder};
     FakeMessages messages;
     FakeFileDialogs dialogs;
