@@ -96,7 +96,10 @@ private Q_SLOTS:
         const std::vector<double> heard = envelope(*both);
         const std::vector<double> inOrder = concat(envelope(*first), envelope(*second));
         const std::vector<double> reversed = concat(envelope(*second), envelope(*first));
-        QVERIFY(std::abs(double(heard.size()) - double(inOrder.size())) < 0.05 * heard.size());
+        QVERIFY2(std::abs(double(heard.size()) - double(inOrder.size())) < 0.05 * heard.size(),
+                 qPrintable(u"%1 steps together, %2 + %3 apart"_s.arg(heard.size())
+                                .arg(envelope(*first).size())
+                                .arg(envelope(*second).size())));
         const double match = correlation(heard, inOrder);
         QVERIFY2(match > 0.8 && match > correlation(heard, reversed) + 0.2,
                  qPrintable(u"%1 against %2"_s.arg(match).arg(correlation(heard, reversed))));
