@@ -4,8 +4,9 @@
 // voice, and for text in other scripts the voices that read them), goes to the shared
 // SpeechEngine thread, which hands the sound chunk by chunk to our SpeechStream while it is
 // made. Phrases spoken while a session runs join it and follow without a gap; when the last
-// one is made the stream ends, and only when that end has played out at the sink (the EOS
-// message, back on the Qt thread) is the session over. A phrase that comes while a session is
+// one is made, the Qt thread ends the stream (so a phrase spoken before it looks still joins),
+// and only when that end has played out at the sink (the EOS message, back on the Qt thread)
+// is the session over. A phrase that comes while a session is
 // already ending waits for the next. Status is non-zero from Speak until then. StopAll cuts
 // the stream and drops everything.
 //
@@ -122,11 +123,17 @@ bool SpeechCharacter::submit(const QString& text)
     for (const Voice& v : engine->voices())
         installed << v.language;
     QList<SpeechRuns::Run> runs = SpeechRuns::split(text, m_voice, installed);
-    m_engine->post([engine, stream = m_stream, session = m_session, runs = std::move(runs)] {
+    m_engine->post([engine, stream = m_stream, session = m_session, runs = std::move(runs),
+                    character = this] {
         engine->synthesize(runs, [&stream, session](const short* samples, int count) {
             return stream->push(session, samples, count);
         });
-        stream->phraseDone(session);
+        // Whether the stream ends is decided on the Qt thread, in order with Speak: a phrase
+        // spoken meanwhile joins the session instead of waiting for the next. Dropped with
+        // the character, should it go first.
+        if (stream->phraseDone(session))
+            QMetaObject::invokeMethod(
+                character, [stream, session] { stream->endIfDone(session); }, Qt::QueuedConnection);
     });
     // More sound is on its way.
     if (m_active)

@@ -175,14 +175,20 @@ bool SpeechStream::push(quint64 generation, const short* samples, int count)
     return true;
 }
 
-void SpeechStream::phraseDone(quint64 generation)
+bool SpeechStream::phraseDone(quint64 generation)
 {
     std::lock_guard lock(m_flow->mutex);
     if (generation != m_flow->generation || m_phrases <= 0)
+        return false;
+    return --m_phrases == 0;
+}
+
+void SpeechStream::endIfDone(quint64 generation)
+{
+    std::lock_guard lock(m_flow->mutex);
+    if (generation != m_flow->generation || m_phrases > 0 || m_flow->ending)
         return;
-    if (--m_phrases == 0) {
-        m_flow->ending = true;
-        if (m_flow->playing)
-            gst_app_src_end_of_stream(GST_APP_SRC(m_flow->source));
-    }
+    m_flow->ending = true;
+    if (m_flow->playing)
+        gst_app_src_end_of_stream(GST_APP_SRC(m_flow->source));
 }

@@ -39,6 +39,9 @@ public:
     quint64 start(const QString& name);
     // Counts a phrase into the session; false when it is already ending.
     bool addPhrase(quint64 generation);
+    // Ends the session's stream when every phrase counted in has been made. Asked on the Qt
+    // thread, so a phrase spoken before this is asked still joins the session.
+    void endIfDone(quint64 generation);
     // Cuts the session off at once.
     void stop();
     // Seconds of sound made for the session so far.
@@ -48,8 +51,8 @@ public:
 
     // Engine thread. false once the session is stale: the phrase should stop.
     bool push(quint64 generation, const short* samples, int count);
-    // After the last phrase counted in, the session's stream ends.
-    void phraseDone(quint64 generation);
+    // A phrase is made; true when it was the last one counted in so far.
+    bool phraseDone(quint64 generation);
 
 private:
     // What the stream's thread shares with the others; it may outlive the stream.
