@@ -16,7 +16,7 @@ ShowSettings::ShowSettings(QList<Voice> voices, PlaylistModel& jingles, QObject*
 bool ShowSettings::setValues(const SettingsValues& values)
 {
     SettingsValues next = values;
-    const Voice* found = VoiceList::find(m_voices, values.voice.trimmed().toLower());
+    const Voice* found = VoiceList::find(m_voices, values.voice);
     next.voice = found ? found->language : m_values.voice;
     if (next != m_values) {
         m_values = std::move(next);
