@@ -17,6 +17,11 @@ inline constexpr QLatin1StringView phrase1("Und jetzt kommt");
 inline constexpr QLatin1StringView phrase2("mit dem super Titel");
 inline constexpr QLatin1StringView voice = VoiceList::defaultLanguage;
 inline constexpr bool crossfade = false;
+inline constexpr bool levelTracks = false;
+inline constexpr double loudnessTarget = -18.0; // LUFS, the ReplayGain 2.0 reference
+inline constexpr double loudnessTargetLowest = -23.0;
+inline constexpr double loudnessTargetHighest = -14.0;
+inline constexpr double voiceLevel = 0.0; // dB over the voice's own or leveled loudness
 
 // A number's field text as the "def." button writes it: "13", not "13.0".
 inline QString text(double value)

@@ -17,6 +17,9 @@ struct SettingsValues
     QString text2 = SettingsDefaults::phrase2;                            // txt2
     QString voice = SettingsDefaults::voice;      // cboVoice: the language of the phrases' voice
     bool crossfade = SettingsDefaults::crossfade; // chkCross
+    bool levelTracks = SettingsDefaults::levelTracks;                                  // chkLevel
+    QString loudnessTarget = SettingsDefaults::text(SettingsDefaults::loudnessTarget); // LUFS
+    QString voiceLevel = SettingsDefaults::text(SettingsDefaults::voiceLevel);         // dB
 
     bool operator==(const SettingsValues&) const = default;
 };
