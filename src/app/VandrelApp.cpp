@@ -1,6 +1,7 @@
 #include "app/VandrelApp.h"
 
 #include "app/UnusedElements.h"
+#include "app/VoiceLevelSetting.h"
 #include "desktop/MprisService.h"
 #include "locations/EntryLocation.h"
 #include "platform/SpeechEngine.h"
@@ -59,6 +60,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
             m_mpris->seeked();
     });
     m_sequencer.setTrackObserver([this] { changed(); });
+    m_spk.setLevel([this] { return VoiceLevelSetting::from(m_settings.values()); });
     wireWindows();
 }
 

@@ -114,30 +114,33 @@ void setOutputVolume(GstElement* outputBin, double volume)
 
 namespace {
 
-void applyStreamRole(GstElement* element, gpointer data)
+void applyStreamProperties(GstElement* element, gpointer properties)
 {
-    const auto* role = static_cast<const char*>(data);
-    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "stream-properties"))
-        return;
-    GstStructure* properties = gst_structure_new(
-        "props", "media.role", G_TYPE_STRING, role, "application.name", G_TYPE_STRING, "Vandrel",
-        "application.icon_name", G_TYPE_STRING, "vandrel", nullptr);
-    g_object_set(element, "stream-properties", properties, nullptr);
-    gst_structure_free(properties);
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "stream-properties"))
+        g_object_set(element, "stream-properties", static_cast<GstStructure*>(properties), nullptr);
 }
 
-void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer role)
+void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer properties)
 {
-    applyStreamRole(element, role);
+    applyStreamProperties(element, properties);
 }
 
 } // namespace
 
-void setStreamRole(GstElement* outputBin, const char* role)
+void setStreamRole(GstElement* outputBin, const char* role, const char* restoreId)
 {
-    if (GST_IS_BIN(outputBin))
-        forEachInside(outputBin, applyStreamRole, G_CALLBACK(onElementAdded),
-                      const_cast<char*>(role));
+    if (!GST_IS_BIN(outputBin))
+        return;
+    GstStructure* properties = gst_structure_new(
+        "props", "media.role", G_TYPE_STRING, role, "application.name", G_TYPE_STRING, "Vandrel",
+        "application.icon_name", G_TYPE_STRING, "vandrel", nullptr);
+    if (restoreId)
+        gst_structure_set(properties, "module-stream-restore.id", G_TYPE_STRING, restoreId,
+                          nullptr);
+    // Kept with the bin, for the sinks it makes later.
+    g_object_set_data_full(G_OBJECT(outputBin), "vandrel-stream-properties", properties,
+                           reinterpret_cast<GDestroyNotify>(gst_structure_free));
+    forEachInside(outputBin, applyStreamProperties, G_CALLBACK(onElementAdded), properties);
 }
 
 bool outputFellBack(GstElement* outputBin)

@@ -42,10 +42,12 @@ enum class OutputUse
 GstElement* makeOutputBin(const QString& description, bool withGain, OutputUse use, QString* error);
 
 // What the desktop's sound server (PulseAudio, or PipeWire through it) and its mixer show of
-// our streams: the application, and the role ("music", "event") of the stream out of this
-// output bin, for the sink in it now and any the bin makes later. Outputs that are no sound
-// server's ignore it. The stream's name comes from the title tag that reaches the sink.
-void setStreamRole(GstElement* outputBin, const char* role);
+// our streams: the application, and the role ("music", "announcement") of the stream out of
+// this output bin, for the sink in it now and any the bin makes later. Outputs that are no
+// sound server's ignore it. The stream's name comes from the title tag that reaches the sink.
+// restoreId, when given, is the key the server remembers the stream's volume by, in place of
+// one it shares with every stream of that role.
+void setStreamRole(GstElement* outputBin, const char* role, const char* restoreId = nullptr);
 
 // True when the default output found no device and plays into a fake sink on the clock.
 bool outputFellBack(GstElement* outputBin);

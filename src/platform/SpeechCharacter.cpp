@@ -3,10 +3,11 @@
 // Speak returns at once. The phrase, split into runs of one voice each (SpeechRuns: the phrase
 // voice, and for text in other scripts the voices that read them), goes to the shared
 // SpeechEngine thread, which hands the sound chunk by chunk to our SpeechStream while it is
-// made. Phrases spoken while a session runs join it and follow without a gap; when the last
-// one is made, the Qt thread ends the stream (so a phrase spoken before it looks still joins),
-// and only when that end has played out at the sink (the EOS message, back on the Qt thread)
-// is the session over. A phrase that comes while a session is
+// made, at the level the app asks for at Speak (VoiceLevel: a plain gain, or a phrase measured
+// whole and leveled before it is handed on). Phrases spoken while a session runs join it and
+// follow without a gap; when the last one is made, the Qt thread ends the stream (so a phrase
+// spoken before it looks still joins), and only when that end has played out at the sink (the
+// EOS message, back on the Qt thread) is the session over. A phrase that comes while a session is
 // already ending waits for the next. Status is non-zero from Speak until then. StopAll cuts
 // the stream and drops everything.
 //
@@ -26,6 +27,35 @@ namespace {
 constexpr int WatchMilliseconds = 250;
 // Beyond the sound's own length, the longest a session may go without headway.
 constexpr double StallSeconds = 2.0;
+
+// Engine thread: the phrase at its level, into the session's stream.
+void make(SpeechEngine& engine, SpeechStream& stream, quint64 session,
+          const QList<SpeechRuns::Run>& runs, const VoiceLevel& level)
+{
+    if (level.untouched()) {
+        engine.synthesize(runs, [&stream, session](const short* samples, int count) {
+            return stream.push(session, samples, count);
+        });
+        return;
+    }
+    if (!level.loudness) {
+        std::vector<short> chunk;
+        engine.synthesize(runs, [&](const short* samples, int count) {
+            chunk.assign(samples, samples + count);
+            level.amplify(chunk.data(), chunk.size());
+            return stream.push(session, chunk.data(), count);
+        });
+        return;
+    }
+    std::vector<short> phrase;
+    engine.synthesize(runs, [&phrase](const short* samples, int count) {
+        phrase.insert(phrase.end(), samples, samples + count);
+        return true;
+    });
+    level.apply(phrase, engine.sampleRate());
+    if (!phrase.empty())
+        stream.push(session, phrase.data(), static_cast<int>(phrase.size()));
+}
 
 } // namespace
 
@@ -124,10 +154,8 @@ bool SpeechCharacter::submit(const QString& text)
         installed << v.language;
     QList<SpeechRuns::Run> runs = SpeechRuns::split(text, m_voice, installed);
     m_engine->post([engine, stream = m_stream, session = m_session, runs = std::move(runs),
-                    character = this] {
-        engine->synthesize(runs, [&stream, session](const short* samples, int count) {
-            return stream->push(session, samples, count);
-        });
+                    level = m_level ? m_level() : VoiceLevel{}, character = this] {
+        make(*engine, *stream, session, runs, level);
         // Whether the stream ends is decided on the Qt thread, in order with Speak: a phrase
         // spoken meanwhile joins the session instead of waiting for the next. Dropped with
         // the character, should it go first.

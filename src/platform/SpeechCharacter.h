@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ISpeechCharacter.h"
+#include "platform/VoiceLevel.h"
 #include "platform/VoiceList.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class GstBusBridge;
@@ -33,6 +35,8 @@ public:
 
     // Linear, 1 is full; kept for a stream built later.
     void setOutputVolume(double volume);
+    // How loud the phrases are, asked at every Speak; as made when none is set.
+    void setLevel(std::function<VoiceLevel()> level) { m_level = std::move(level); }
 
     QString id() const { return m_id; }
     QString voice() const { return m_voice; }
@@ -57,4 +61,5 @@ private:
     QElapsedTimer m_progressAt;
     double m_made = 0;
     double m_outputVolume = 1.0;
+    std::function<VoiceLevel()> m_level;
 };

@@ -61,8 +61,10 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
     GstElement* source = gst_element_factory_make("appsrc", nullptr);
     GstElement* output = makeOutputBin(audioSink, false, OutputUse::Voice, nullptr);
     if (output)
-        // PulseAudio knows no announcement role; "event" (PipeWire's Notification) is nearest.
-        setStreamRole(output, "event");
+        // A volume of its own at the sound server, apart from the music and from the desktop's
+        // event sounds. PulseAudio remembers it by the id; PipeWire's session manager by the
+        // role, which is none of the standard ones.
+        setStreamRole(output, "announcement", "vandrel-voice");
     if (!source || !output) {
         if (source)
             gst_object_unref(gst_object_ref_sink(source));

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-PrivatePulse::PrivatePulse()
+PrivatePulse::PrivatePulse(QStringList modules) : m_modules(std::move(modules))
 {
     const QString run = m_dir.filePath(u"run"_s);
     QDir().mkpath(run + u"/pulse"_s);
@@ -45,13 +45,18 @@ bool PrivatePulse::start()
     m_daemon->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_daemon->setStandardOutputFile(QProcess::nullDevice());
     const QString socket = m_dir.filePath(u"run/pulse/native"_s);
-    m_daemon->start(u"pulseaudio"_s,
-                    {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--disallow-exit"_s,
-                     u"--disallow-module-loading=no"_s, u"--use-pid-file=no"_s,
-                     u"--log-target=stderr"_s, u"--log-level=0"_s, u"-L"_s,
-                     u"module-native-protocol-unix auth-anonymous=1 socket="_s + socket, u"-L"_s,
-                     u"module-null-sink sink_name=vandrel_null rate=44100 channels=2"_s, u"-L"_s,
-                     u"module-null-sink sink_name=vandrel_side rate=44100 channels=2"_s});
+    QStringList more;
+    for (const QString& module : m_modules)
+        more << u"-L"_s << module;
+    m_daemon->start(
+        u"pulseaudio"_s,
+        QStringList{u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--disallow-exit"_s,
+                    u"--disallow-module-loading=no"_s, u"--use-pid-file=no"_s,
+                    u"--log-target=stderr"_s, u"--log-level=0"_s, u"-L"_s,
+                    u"module-native-protocol-unix auth-anonymous=1 socket="_s + socket, u"-L"_s,
+                    u"module-null-sink sink_name=vandrel_null rate=44100 channels=2"_s, u"-L"_s,
+                    u"module-null-sink sink_name=vandrel_side rate=44100 channels=2"_s} +
+            more);
     if (!m_daemon->waitForStarted(5000)) {
         error = u"pulseaudio could not start: "_s + m_daemon->errorString();
         return false;

@@ -13,7 +13,9 @@
 class PrivatePulse
 {
 public:
-    PrivatePulse();
+    // modules: more to load, each as `-L` takes it ("module-stream-restore", for a server that
+    // remembers the volumes of streams; its memory stays in the temporary folder).
+    explicit PrivatePulse(QStringList modules = {});
     ~PrivatePulse();
     PrivatePulse(const PrivatePulse&) = delete;
     PrivatePulse& operator=(const PrivatePulse&) = delete;
@@ -38,5 +40,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QStringList m_modules;
     std::unique_ptr<QProcess> m_daemon;
 };

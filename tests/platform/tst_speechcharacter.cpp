@@ -284,6 +284,32 @@ private Q_SLOTS:
         QVERIFY2(longest < 0.3, qPrintable(u"a pause of %1 s"_s.arg(longest)));
     }
 
+    // Leveled, each phrase is brought to its loudness as heard on two speakers, its peaks held.
+    void leveledPhraseIsHeardAtItsLoudness_data()
+    {
+        QTest::addColumn<double>("loudness");
+        QTest::newRow("-18 LUFS") << -18.0;
+        QTest::newRow("-11 LUFS") << -11.0;
+    }
+    void leveledPhraseIsHeardAtItsLoudness()
+    {
+        QFETCH(double, loudness);
+        const std::optional<TestMedia::Wav> wav = spoken({First + u' ' + Second}, {loudness, 0});
+        QVERIFY(wav && wav->channels == 1);
+        std::vector<std::int16_t> samples(wav->samples.size());
+        std::transform(wav->samples.begin(), wav->samples.end(), samples.begin(),
+                       [](float s) { return std::int16_t(std::lround(s * 32768)); });
+        const std::optional<double> heard =
+            VoiceLevel::heardLoudness(samples.data(), samples.size(), wav->sampleRate);
+        QVERIFY(heard);
+        QVERIFY2(std::abs(*heard - loudness) < 0.1, qPrintable(QString::number(*heard)));
+        const float peak =
+            std::abs(*std::max_element(wav->samples.begin(), wav->samples.end(),
+                                       [](float a, float b) { return std::abs(a) < std::abs(b); }));
+        QVERIFY2(20 * std::log10(peak) <= VoiceLevel::peakCeiling,
+                 qPrintable(QString::number(20 * std::log10(peak))));
+    }
+
     void destroyedWhileSpeaking()
     {
         auto character = std::make_unique<SpeechCharacter>(ClockSink);
@@ -296,13 +322,14 @@ private Q_SLOTS:
 
 private:
     // What the phrases sound like, spoken in one go onto a file sink.
-    std::optional<TestMedia::Wav> spoken(const QStringList& phrases)
+    std::optional<TestMedia::Wav> spoken(const QStringList& phrases, const VoiceLevel& level = {})
     {
         const QString out = m_dir.filePath(u"spoken%1.wav"_s.arg(++m_outputs));
         {
             SpeechCharacter character(fileSink(out));
             if (!character.Load(u"merlin"_s))
                 return std::nullopt;
+            character.setLevel([level] { return level; });
             for (const QString& phrase : phrases)
                 character.Speak(phrase);
             if (!QTest::qWaitFor([&character] { return character.Status() == 0; }, 15000))
