@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using FileFailure::Reason;
 
@@ -45,7 +47,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(Reason, expected);
         QVERIFY(!path.isEmpty() || expected == Reason::Missing);
-        const PlainUserAccess plainUser;
+        std::optional<PlainUserAccess> plainUser;
+        if (expected == Reason::Unreadable)
+            plainUser.emplace();
         QElapsedTimer told;
         told.start();
         QCOMPARE(FileFailure::of(path), expected);

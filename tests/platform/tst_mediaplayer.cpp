@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using FileFailure::Reason;
@@ -192,7 +193,9 @@ private Q_SLOTS:
         QFETCH(Reason, reason);
         MediaPlayer mp(FastSink);
         const bool opened = [&] {
-            const PlainUserAccess plainUser;
+            std::optional<PlainUserAccess> plainUser;
+            if (reason == Reason::Unreadable)
+                plainUser.emplace();
             return mp.setFileName(path);
         }();
         QCOMPARE(mp.FileName(), path);
