@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileFailure.h"
+
 #include <QString>
 
 // What the player window and the sequencer need of a media player. Calls that can fail
@@ -36,4 +38,6 @@ public:
     // the tags of an open file cannot be read.
     virtual QString artist(bool* ok = nullptr) const = 0;
     virtual QString title(bool* ok = nullptr) const = 0;
+    // Why the last file could not be opened, where that is known.
+    virtual FileFailure::Reason failure() const = 0;
 };

@@ -107,10 +107,14 @@ struct OpenWait
     bool done = false;
     bool failed = false;
     bool outputFailed = false;
+    // An error said the bytes are at fault (no type found, not decodable), or reading them.
+    bool fileFault = false;
+    bool readFault = false;
     // The open job's progress: its state change has returned; its outcome is known.
     bool returned = false;
     bool finished = false;
     bool opened = false;
+    FileFailure::Reason failure = FileFailure::Reason::Unknown;
     // Only the open job uses it: the output is a silent one in place of the desktop's.
     bool silentOutput = false;
 };
@@ -124,10 +128,29 @@ bool fromOutput(GstMessage* message, GstElement* output)
                       g_str_equal(G_OBJECT_TYPE_NAME(source), "GstPlaySink"));
 }
 
+// Tells the wait of an error that says what is wrong with the file rather than the output.
+void noteFileError(GstMessage* message, OpenWait& wait)
+{
+    GError* raw = nullptr;
+    gst_message_parse_error(message, &raw, nullptr);
+    const GErrorPtr error(raw);
+    if (!error)
+        return;
+    if (error->domain == GST_RESOURCE_ERROR)
+        wait.readFault = true;
+    else if (error->domain == GST_STREAM_ERROR &&
+             (error->code == GST_STREAM_ERROR_TYPE_NOT_FOUND ||
+              error->code == GST_STREAM_ERROR_WRONG_TYPE ||
+              error->code == GST_STREAM_ERROR_DECODE || error->code == GST_STREAM_ERROR_DEMUX ||
+              error->code == GST_STREAM_ERROR_FORMAT))
+        wait.fileFault = true;
+}
+
 struct OpenOutcome
 {
     bool opened = false;
     bool fellBack = false;
+    FileFailure::Reason failure = FileFailure::Reason::Unknown;
 };
 
 // One try: PAUSED, and the wait for the preroll.
@@ -136,6 +159,7 @@ bool preroll(GstElement* bin, OpenWait& wait)
     std::unique_lock lock(wait.mutex);
     wait.armed = true;
     wait.returned = wait.done = wait.failed = wait.outputFailed = false;
+    wait.fileFault = wait.readFault = false;
     lock.unlock();
     const GstStateChangeReturn change = gst_element_set_state(bin, GST_STATE_PAUSED);
     lock.lock();
@@ -153,7 +177,9 @@ bool preroll(GstElement* bin, OpenWait& wait)
 
 // The open job, on the pipeline's thread: the new uri up to the preroll, from NULL, where the
 // output is found afresh. When that output fails (a sound server without a sink), the file
-// plays on a silent output on the clock instead, as if there were no device.
+// plays on a silent output on the clock instead, as if there were no device. An output that
+// takes no format at all may fail where the decoders are chosen, before the output itself
+// does: any failure that is not the file's own is tried once more on the silent output.
 OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, OpenWait& wait,
                     const QByteArray& uri)
 {
@@ -161,7 +187,8 @@ OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, Open
         setSilentOutput(output, false);
     g_object_set(bin, "uri", uri.constData(), nullptr);
     bool prerolled = preroll(bin, wait);
-    if (!prerolled && wait.outputFailed) {
+    const bool maybeOutput = wait.outputFailed || (!wait.fileFault && !wait.readFault);
+    if (!prerolled && wait.failed && maybeOutput) {
         {
             std::lock_guard lock(wait.mutex);
             wait.returned = false;
@@ -173,13 +200,21 @@ OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, Open
     gint audioStreams = 0;
     if (prerolled)
         g_object_get(bin, "n-audio", &audioStreams, nullptr);
-    const OpenOutcome outcome{audioStreams > 0,
-                              audioStreams > 0 && (wait.silentOutput || outputFellBack(output))};
+    OpenOutcome outcome{audioStreams > 0,
+                        audioStreams > 0 && (wait.silentOutput || outputFellBack(output))};
+    if (!outcome.opened) {
+        using FileFailure::Reason;
+        if (prerolled || (wait.failed && !wait.outputFailed && !wait.readFault))
+            outcome.failure = Reason::NoAudio;
+        else if (wait.outputFailed)
+            outcome.failure = Reason::NoOutput;
+    }
     if (outcome.opened)
         bus.nextGeneration();
     {
         std::lock_guard lock(wait.mutex);
         wait.opened = outcome.opened;
+        wait.failure = outcome.failure;
         wait.finished = true;
         wait.woken.notify_all();
     }
@@ -273,7 +308,10 @@ bool MediaPlayer::ensurePipeline()
             if (wait->armed) {
                 if (type == GST_MESSAGE_ERROR) {
                     wait->failed = wait->done = true;
-                    wait->outputFailed = wait->outputFailed || fromOutput(message, output);
+                    if (fromOutput(message, output))
+                        wait->outputFailed = true;
+                    else
+                        noteFileError(message, *wait);
                 } else if (type == GST_MESSAGE_ASYNC_DONE &&
                            GST_MESSAGE_SRC(message) == GST_OBJECT(playbin))
                     wait->done = true;
@@ -449,7 +487,8 @@ void MediaPlayer::close()
     }
 }
 
-void MediaPlayer::openFinished(quint64 open, bool opened, bool fellBack)
+void MediaPlayer::openFinished(quint64 open, bool opened, bool fellBack,
+                               FileFailure::Reason failure)
 {
     if (open != m_opens)
         return;
@@ -459,6 +498,7 @@ void MediaPlayer::openFinished(quint64 open, bool opened, bool fellBack)
     if (!opened && m_open) {
         m_open = false;
         m_state = Stopped;
+        m_failure = failure;
     }
 }
 
@@ -468,7 +508,8 @@ bool MediaPlayer::setFileName(const QString& path)
     close();
     const bool stream = EntryLocation::isStream(path);
     const QFileInfo info(path);
-    if (path.isEmpty() || (!stream && (!info.isFile() || !info.isReadable() || info.size() == 0)))
+    m_failure = stream ? FileFailure::Reason::Unknown : FileFailure::of(path);
+    if (m_failure != FileFailure::Reason::Unknown)
         return false;
     if (!ensurePipeline())
         return false;
@@ -480,6 +521,7 @@ bool MediaPlayer::setFileName(const QString& path)
     {
         std::lock_guard lock(wait->mutex);
         wait->returned = wait->finished = wait->opened = false;
+        wait->failure = FileFailure::Reason::Unknown;
     }
     // On the pipeline's thread, after the jobs still queued, which may set the gain too.
     m_thread->post([bin = m_pipeline->playbin.get(), output = m_pipeline->output, wait, uri,
@@ -489,7 +531,7 @@ bool MediaPlayer::setFileName(const QString& path)
         pipeline->jumpTo(gain, volume);
         const OpenOutcome outcome = openUri(bin, output, *bus, *wait, uri);
         reply([player, open, outcome] {
-            player->openFinished(open, outcome.opened, outcome.fellBack);
+            player->openFinished(open, outcome.opened, outcome.fellBack, outcome.failure);
         });
     });
 
@@ -504,9 +546,10 @@ bool MediaPlayer::setFileName(const QString& path)
                 moving = wait->woken.wait_for(lock, StallBound,
                                               [&wait] { return wait->finished || wait->returned; });
         }
-        if (wait->finished)
+        if (wait->finished) {
             opened = wait->opened;
-        else
+            m_failure = wait->failure;
+        } else
             m_stalled = true;
     }
     if (!opened) {
@@ -528,6 +571,11 @@ bool MediaPlayer::setFileName(const QString& path)
 QString MediaPlayer::FileName() const
 {
     return m_fileName;
+}
+
+FileFailure::Reason MediaPlayer::failure() const
+{
+    return m_failure;
 }
 
 bool MediaPlayer::Play()

@@ -24,6 +24,7 @@ public:
 
     bool setFileName(const QString& path) override;
     QString FileName() const override;
+    FileFailure::Reason failure() const override;
     bool Play() override;
     void Pause() override;
     void Stop() override;
@@ -77,7 +78,7 @@ private:
     // A position or length of playbin, asked on a thread of its own and waited for briefly.
     std::optional<double> query(bool duration) const;
     void close();
-    void openFinished(quint64 open, bool opened, bool fellBack);
+    void openFinished(quint64 open, bool opened, bool fellBack, FileFailure::Reason failure);
     void seek(double seconds);
 
     QString m_audioSink;
@@ -105,6 +106,7 @@ private:
     // Counts opens, so a late outcome of an earlier one is known.
     quint64 m_opens = 0;
     State m_state = Stopped;
+    FileFailure::Reason m_failure = FileFailure::Reason::Unknown;
     long m_volume = 0;
     double m_outputVolume = 1.0;
     mutable double m_lastPosition = 0;

@@ -28,6 +28,7 @@ public:
     long Volume() const override { return m_player->Volume(); }
     QString artist(bool* ok = nullptr) const override { return m_player->artist(ok); }
     QString title(bool* ok = nullptr) const override { return m_player->title(ok); }
+    FileFailure::Reason failure() const override { return m_player->failure(); }
 
 private:
     IMediaPlayer* m_player;

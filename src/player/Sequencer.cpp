@@ -121,7 +121,7 @@ SequenceTask Sequencer::run()
         if (!opened) {
             // The player has stopped; the desktop hears of it before the message waits.
             trackChanged();
-            m_display.showFileError(path);
+            m_display.showFileError(path, m_mp1.failure());
             if (generation != m_generation)
                 co_return;
         }
@@ -130,7 +130,7 @@ SequenceTask Sequencer::run()
             AnnounceTrack(s, m_mp1, m_spk, *m_playlist, *m_values);
         // After a failed open nothing is there to play: one message per bad track is enough.
         if (opened && !m_mp1.Play()) {
-            m_display.showFileError(path);
+            m_display.showFileError(path, m_mp1.failure());
             if (generation != m_generation)
                 co_return;
         }
@@ -187,7 +187,7 @@ SequenceTask Sequencer::run()
         if (jingleFollows()) {
             const QString jingle = m_jingles.next(m_values->jinglePaths());
             if (!m_mp2->setFileName(EntryLocation::resolve(jingle, m_folder->path()))) {
-                m_display.showFileError(jingle);
+                m_display.showFileError(jingle, m_mp2->failure());
                 if (generation != m_generation)
                     co_return;
             } else {

@@ -1,7 +1,6 @@
 #include "ui/frmMain.h"
 
 #include "ProgramInfo.h"
-#include "locations/EntryLocation.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
@@ -231,15 +230,9 @@ void frmMain::setScrollPointer()
     lblFile->setCursor(Qt::SizeHorCursor);
 }
 
-void frmMain::showFileError(const QString& path)
+void frmMain::showFileError(const QString& path, FileFailure::Reason reason)
 {
-    QString text = u"The File\n\n\""_s + path +
-                   u"\"\n\ncould not be found. Please make sure that all M3U playlists you "
-                   "import contain absolute paths."_s;
-    if (EntryLocation::isWindowsPath(path))
-        text += u"\n\nThis is a Windows path, which cannot exist on this system."_s;
-    QMessageBox box(QMessageBox::Warning, u"File not found"_s, text, QMessageBox::Ok, this);
-    box.exec();
+    m_fileError.show(path, reason);
 }
 
 bool frmMain::held() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/IDisplay.h"
+#include "ui/FileErrorBox.h"
 #include "ui/IPlayerWindow.h"
 
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
     // IDisplay
     void setDisplayText(const QString& text) override;
     void setScrollPointer() override;
-    void showFileError(const QString& path) override;
+    void showFileError(const QString& path, FileFailure::Reason reason) override;
     bool held() const override;
     void sequenceStarted() override;
 
@@ -115,6 +116,7 @@ private:
     PlaylistDocking* m_docking;
     QMenu* m_windowMenu = nullptr;
     QPointer<QWidget> m_sequenceModal;
+    FileErrorBox m_fileError{this};
     bool m_noAudioTold = false;
     QPointer<QWidget> m_noAudioBox;
     bool m_positionShown = false;

@@ -18,6 +18,9 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +80,7 @@ private Q_SLOTS:
     void cleanup();
 
     void callsAnswerWhileFileMessageIsUp();
+    void failuresOverTheBusJoinOneMessage();
     void seekAndPositionOnRealTrack();
     void trackEndingOnItsOwnIsToldAtOnce();
     void openAppendsAndPlays();
@@ -190,6 +194,68 @@ void TestDesktopApp::callsAnswerWhileFileMessageIsUp()
     QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 5000);
     QCOMPARE(property(u"Metadata"_s).toMap().value(u"xesam:url"_s).toString(), fileUrl(good));
     QCOMPARE(m_app->volume(), 0.5);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// A media key's Next over a playlist of bad files while the message is up: the files join the
+// one message, with their reasons, and once it is dismissed the show goes on.
+void TestDesktopApp::failuresOverTheBusJoinOneMessage()
+{
+    const QString dir = m_dir.path();
+    const QList<FileErrorBox::Failed> bad{
+        {TestMedia::zeroByteFile(dir, u"empty.mp3"_s), FileFailure::Reason::Empty},
+        {TestMedia::textFile(dir, u"garbage.mp3"_s, QByteArray(3000, '\x5A')),
+         FileFailure::Reason::NoAudio},
+        {m_dir.filePath(u"gone.mp3"_s), FileFailure::Reason::Missing},
+        {TestMedia::namedPipe(dir, u"pipe.mp3"_s), FileFailure::Reason::NotRegular},
+        {dir, FileFailure::Reason::NotRegular}};
+    const QString good = TestMedia::tone(dir, u"after.wav"_s, 4.0);
+    QVERIFY(!good.isEmpty());
+    QList<PlaylistEntry> entries;
+    for (const FileErrorBox::Failed& f : bad) {
+        QVERIFY(!f.path.isEmpty());
+        entries << PlaylistEntry{u"bad"_s, f.path};
+    }
+    append(entries << PlaylistEntry{u"good"_s, good});
+
+    // Driven from the message's own event loop, where the sequences wait: one Next each time
+    // the message names one more file.
+    int nexts = 0;
+    int shown = -1;
+    QString text;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const auto named = std::count_if(bad.cbegin(), bad.cend(), [box](const auto& f) {
+            return box->text().contains(u'"' + f.path + u'"');
+        });
+        if (named < bad.size()) {
+            if (nexts < named) {
+                ++nexts;
+                m_bus.client().asyncCall(
+                    QDBusMessage::createMethodCall(service, path, playerInterface, u"Next"_s));
+            }
+            return;
+        }
+        poll.stop();
+        shown = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(top) && top->isVisible())
+                ++shown;
+        text = box->text();
+        box->close();
+    });
+    poll.start();
+    QCOMPARE(call(u"Play"_s).type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY_WITH_TIMEOUT(shown >= 0, 15000);
+    QCOMPARE(nexts, 4);
+    QCOMPARE(shown, 1);
+    QCOMPARE(text, FileErrorBox::text(bad));
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 5000);
+    QCOMPARE(m_app->state().i(), bad.size());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 

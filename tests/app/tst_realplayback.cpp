@@ -48,6 +48,10 @@ public:
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
     QString artist(bool* ok) const override { return m_inner->artist(ok); }
     QString title(bool* ok) const override { return m_inner->title(ok); }
+    FileFailure::Reason failure() const override
+    {
+        return m_inner ? m_inner->failure() : FileFailure::Reason::Unknown;
+    }
 
     QStringList recordings;
     QList<double> openedAt;

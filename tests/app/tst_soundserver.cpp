@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ namespace {
 
 // What a click may take while the sound server is stalled.
 constexpr qint64 AnswerMs = 500;
+constexpr double TrackSeconds = 3;
 
 qint64 msTaken(const std::function<void()>& action)
 {
@@ -132,6 +134,56 @@ private Q_SLOTS:
         QTRY_COMPARE(noticesShown(), 0);
     }
 
+    // The only sink goes away mid-show, under tracks that need a decoder: no file message, the
+    // notice once, and the next tracks play on the clock, silently.
+    void sinkGoesUnderDecodedTracks()
+    {
+        QList<PlaylistEntry> tracks;
+        for (int n = 0; n < 4; ++n) {
+            const QString path = TestMedia::tone(m_dir.path(), u"d%1.mp3"_s.arg(n), TrackSeconds,
+                                                 {}, {}, 330 + 110 * n);
+            QVERIFY(!path.isEmpty());
+            tracks << PlaylistEntry{u"d%1"_s.arg(n), path};
+        }
+        int fileMessages = 0;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this, [&fileMessages] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->windowTitle() == u"File not found"_s) {
+                ++fileMessages;
+                modal->close();
+            }
+        });
+        watch.start();
+        startList(tracks);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 1, 8000);
+        const int index = m_app->state().i();
+        QVERIFY(m_pulse.pactl({u"unload-module"_s, u"module-null-sink"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(noticesShown(), 1, 5000);
+
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->state().i(), index + 1, 10000);
+        const qint64 second = clock.elapsed();
+        QTRY_VERIFY(m_app->mp1().CurrentPosition() > 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->state().i(), index + 2, 15000);
+        // A whole track ran between, at the pace of its sound.
+        QVERIFY2(clock.elapsed() - second > (TrackSeconds - 0.3) * 1000,
+                 qPrintable(QString::number(clock.elapsed() - second)));
+        QCOMPARE(fileMessages, 0);
+        QCOMPARE(noticesShown(), 1);
+
+        QVERIFY(
+            m_pulse.pactl({u"load-module"_s, u"module-null-sink"_s, u"sink_name=vandrel_null"_s}));
+        QVERIFY(m_pulse.pactl({u"set-default-sink"_s, u"vandrel_null"_s}));
+        m_app->window().cmdNext->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_pulse.playingStreams(), 2, 5000);
+        QTRY_COMPARE(noticesShown(), 0);
+        QCOMPARE(fileMessages, 0);
+    }
+
     // Stalled mid-announcement: every button answers at once, the speech wait ends on its own
     // and the fade-up goes on; once the server runs again, so do music and speech.
     void stalled()
@@ -201,10 +253,11 @@ private Q_SLOTS:
 
 private:
     // Stops whatever plays and plays the list from its first entry.
-    void startList()
+    void startList() { startList(m_tracks); }
+    void startList(const QList<PlaylistEntry>& tracks)
     {
         m_app->stop();
-        m_app->playlist().replaceEntries(m_tracks);
+        m_app->playlist().replaceEntries(tracks);
         m_app->state().listEnded();
         m_app->play();
     }

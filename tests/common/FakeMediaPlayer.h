@@ -55,6 +55,10 @@ public:
     long Volume() const override { return volume; }
     QString artist(bool* ok) const override { return tag(artists, ok); }
     QString title(bool* ok) const override { return tag(titles, ok); }
+    FileFailure::Reason failure() const override
+    {
+        return open ? FileFailure::Reason::Unknown : failureReason;
+    }
 
     // Calls other than Volume, for checking the order of a command.
     QStringList commands() const
@@ -77,6 +81,8 @@ public:
     bool failPlay = false;
     bool failTags = false;
     QSet<QString> failingFiles;
+    // What a failing file is said to fail of.
+    FileFailure::Reason failureReason = FileFailure::Reason::Unknown;
     // Tags by file.
     QHash<QString, QString> artists;
     QHash<QString, QString> titles;

@@ -61,9 +61,10 @@ public:
         ++writes;
     }
     void setScrollPointer() override { scrollPointer = true; }
-    void showFileError(const QString& path) override
+    void showFileError(const QString& path, FileFailure::Reason reason) override
     {
         errors << path;
+        reasons << reason;
         if (onFileError)
             onFileError();
     }
@@ -74,6 +75,7 @@ public:
     int writes = 0;
     bool scrollPointer = false;
     QStringList errors;
+    QList<FileFailure::Reason> reasons;
     std::function<void()> onFileError;
     bool modalOpen = false;
     int sequences = 0;

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -174,6 +176,23 @@ double Wav::seconds() const
     if (sampleRate <= 0 || channels <= 0)
         return 0;
     return double(samples.size()) / channels / sampleRate;
+}
+
+QString namedPipe(const QString& dir, const QString& fileName)
+{
+    const QString path = dir + u'/' + fileName;
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? path : QString();
+}
+
+QString unreadableFile(const QString& dir, const QString& fileName)
+{
+    const QString path = writeFile(dir + u'/' + fileName, QByteArray(4000, 'x'));
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (path.isEmpty() || !QFile::setPermissions(dir, everyone) ||
+        !QFile::setPermissions(path, QFile::Permissions()))
+        return {};
+    return path;
 }
 
 std::optional<Wav> readWav(const QString& path)

@@ -23,6 +23,11 @@ QString textFile(const QString& dir, const QString& fileName, const QByteArray& 
 QString zeroByteFile(const QString& dir, const QString& fileName);
 // RIFF/WAVE with a format chunk of zero channels, zero rate and zero bits, then data.
 QString brokenHeaderWav(const QString& dir, const QString& fileName);
+// A named pipe (FIFO), which blocks whoever opens it for reading until a writer comes.
+QString namedPipe(const QString& dir, const QString& fileName);
+// A file of some bytes that nobody may read, in dir, which everyone may enter (see
+// PlainUserAccess for root).
+QString unreadableFile(const QString& dir, const QString& fileName);
 
 struct Wav
 {

@@ -1,5 +1,6 @@
 #include "platform/MediaPlayer.h"
 
+#include "PlainUserAccess.h"
 #include "TestHttpServer.h"
 #include "TestMedia.h"
 
@@ -12,8 +13,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
+using FileFailure::Reason;
 
 namespace {
 
@@ -153,35 +156,52 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("mustFail");
+        // Why it fails, when it does.
+        QTest::addColumn<Reason>("reason");
         const QString dir = m_dir.path();
         const QString mp3 = TestMedia::tone(dir, u"whole.mp3"_s, 1.0);
-        QTest::newRow("missing") << dir + u"/missing.mp3"_s << true;
-        QTest::newRow("empty name") << QString() << true;
-        QTest::newRow("folder") << dir << true;
-        QTest::newRow("zero bytes") << TestMedia::zeroByteFile(dir, u"zero.mp3"_s) << true;
+        QTest::newRow("missing") << dir + u"/missing.mp3"_s << true << Reason::Missing;
+        QTest::newRow("empty name") << QString() << true << Reason::Missing;
+        QTest::newRow("folder") << dir << true << Reason::NotRegular;
+        QTest::newRow("zero bytes")
+            << TestMedia::zeroByteFile(dir, u"zero.mp3"_s) << true << Reason::Empty;
         QTest::newRow("text named .mp3")
             << TestMedia::textFile(dir, u"text.mp3"_s, "#EXTM3U\r\nnot a song at all\r\n"_ba)
-            << true;
+            << true << Reason::NoAudio;
         QTest::newRow("text named .wav")
-            << TestMedia::textFile(dir, u"text.wav"_s, QByteArray(5000, 'x')) << true;
+            << TestMedia::textFile(dir, u"text.wav"_s, QByteArray(5000, 'x')) << true
+            << Reason::NoAudio;
         QTest::newRow("broken WAV header")
-            << TestMedia::brokenHeaderWav(dir, u"broken.wav"_s) << false;
+            << TestMedia::brokenHeaderWav(dir, u"broken.wav"_s) << false << Reason::NoAudio;
         QTest::newRow("truncated MP3")
-            << TestMedia::truncatedCopy(mp3, dir, u"cut.mp3"_s, 7001) << false;
+            << TestMedia::truncatedCopy(mp3, dir, u"cut.mp3"_s, 7001) << false << Reason::NoAudio;
         QTest::newRow("MP3 cut in its header")
-            << TestMedia::truncatedCopy(mp3, dir, u"stub.mp3"_s, 3) << true;
+            << TestMedia::truncatedCopy(mp3, dir, u"stub.mp3"_s, 3) << true << Reason::NoAudio;
+        QTest::newRow("named pipe")
+            << TestMedia::namedPipe(dir, u"pipe.mp3"_s) << true << Reason::NotRegular;
+        QTest::newRow("device") << u"/dev/zero"_s << true << Reason::NotRegular;
+        QTest::newRow("unreadable")
+            << TestMedia::unreadableFile(dir, u"locked.mp3"_s) << true << Reason::Unreadable;
     }
 
-    // Whatever the file, the player answers at once and never hangs or crashes.
+    // Whatever the file, the player answers at once, never hangs or crashes, and knows why it
+    // cannot play it.
     void badFiles()
     {
         QFETCH(QString, path);
         QFETCH(bool, mustFail);
+        QFETCH(Reason, reason);
         MediaPlayer mp(FastSink);
-        const bool opened = mp.setFileName(path);
+        const bool opened = [&] {
+            std::optional<PlainUserAccess> plainUser;
+            if (reason == Reason::Unreadable)
+                plainUser.emplace();
+            return mp.setFileName(path);
+        }();
         QCOMPARE(mp.FileName(), path);
         if (mustFail)
             QVERIFY(!opened);
+        QCOMPARE(mp.failure(), opened ? Reason::Unknown : reason);
         if (!opened) {
             QVERIFY(!mp.Play());
             QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
@@ -249,6 +269,15 @@ private Q_SLOTS:
         QCOMPARE(mp.FileName(), bad);
         QVERIFY(mp.setFileName(m_tone));
         QVERIFY(mp.Play());
+    }
+
+    // An output named by the caller that cannot be opened is no fault of the file's.
+    void outputThatCannotOpen()
+    {
+        MediaPlayer mp(u"filesink location=\""_s + m_dir.filePath(u"gone/out.raw"_s) + u'"');
+        QVERIFY(!mp.setFileName(m_tone));
+        QCOMPARE(mp.failure(), Reason::NoOutput);
+        QVERIFY(!mp.Play());
     }
 
     void volumeIsInHundredthsOfDecibels_data()

@@ -25,6 +25,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using FileFailure::Reason;
 
 namespace {
 
@@ -338,21 +339,37 @@ private Q_SLOTS:
     void fileError_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<Reason>("reason");
         QTest::addColumn<QString>("extra");
         const QString windows = u"\n\nThis is a Windows path, which cannot exist on this system."_s;
-        QTest::newRow("local") << u"/music/a & b.mp3"_s << QString();
-        QTest::newRow("stream") << u"http://127.0.0.1:9/gone.mp3"_s << QString();
-        QTest::newRow("Windows drive") << u"C:\\Music\\a.mp3"_s << windows;
-        QTest::newRow("Windows share") << u"\\\\server\\a.mp3"_s << windows;
+        QTest::newRow("local") << u"/music/a & b.mp3"_s << Reason::Unknown << QString();
+        QTest::newRow("stream") << u"http://127.0.0.1:9/gone.mp3"_s << Reason::Unknown << QString();
+        QTest::newRow("Windows drive") << u"C:\\Music\\a.mp3"_s << Reason::Missing << windows;
+        QTest::newRow("Windows share") << u"\\\\server\\a.mp3"_s << Reason::Unknown << windows;
+        // The message itself says that much.
+        QTest::newRow("missing") << u"/music/gone.mp3"_s << Reason::Missing << QString();
+        QTest::newRow("empty") << u"/music/empty.mp3"_s << Reason::Empty
+                               << u"\n\nThe file is empty."_s;
+        QTest::newRow("no audio") << u"/music/garbage.mp3"_s << Reason::NoAudio
+                                  << u"\n\nThe file holds no audio that can be decoded."_s;
+        QTest::newRow("unreadable") << u"/music/locked.mp3"_s << Reason::Unreadable
+                                    << u"\n\nThe file cannot be read: permission denied."_s;
+        QTest::newRow("not regular")
+            << u"/music/pipe.mp3"_s << Reason::NotRegular
+            << u"\n\nThis is not a regular file but a folder, a named pipe or a device, which "
+               "cannot be played."_s;
+        QTest::newRow("no output") << u"/music/a.mp3"_s << Reason::NoOutput
+                                   << u"\n\nThere is no sound output to play it on."_s;
     }
 
     void fileError()
     {
         QFETCH(QString, path);
+        QFETCH(Reason, reason);
         QFETCH(QString, extra);
         MessageSeen seen;
         captureNextMessage(this, seen);
-        w->showFileError(path);
+        w->showFileError(path, reason);
         QCOMPARE(seen.title, u"File not found"_s);
         QCOMPARE(seen.text, u"The File\n\n\""_s + path +
                                 u"\"\n\ncould not be found. Please make sure that all M3U "
@@ -360,6 +377,49 @@ private Q_SLOTS:
                                 extra);
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    // Failures while the message is up join it, each caller waiting until it is dismissed;
+    // the next failure after that has a message of its own.
+    void laterFailuresJoinTheOpenMessage()
+    {
+        const QList<FileErrorBox::Failed> later{{u"/music/b.mp3"_s, Reason::NoAudio},
+                                                {u"/music/a.mp3"_s, Reason::Empty},
+                                                {u"C:\\c.mp3"_s, Reason::Missing}};
+        QStringList returned;
+        int shown = 0;
+        QString text;
+        std::function<void(qsizetype)> fail = [&](qsizetype k) {
+            QTimer::singleShot(0, this, [&, k] {
+                if (k < later.size()) {
+                    fail(k + 1);
+                    w->showFileError(later[k].path, later[k].reason);
+                    returned << later[k].path;
+                    return;
+                }
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                        ++shown;
+                        text = box->text();
+                    }
+                QApplication::activeModalWidget()->close();
+            });
+        };
+        onNextModal(this, [&](QWidget*) { fail(0); });
+        w->showFileError(u"/music/a.mp3"_s, Reason::Unknown);
+        // The innermost caller goes on first.
+        QCOMPARE(returned, (QStringList{u"C:\\c.mp3"_s, u"/music/a.mp3"_s, u"/music/b.mp3"_s}));
+        QCOMPARE(shown, 1);
+        QCOMPARE(text,
+                 u"The Files\n\n\"/music/a.mp3\"\n\"/music/b.mp3\"\n\"C:\\c.mp3\"\n\ncould not be "
+                 "found. Please make sure that all M3U playlists you import contain absolute "
+                 "paths.\n\n\"/music/b.mp3\": The file holds no audio that can be decoded.\n"
+                 "\"C:\\c.mp3\": This is a Windows path, which cannot exist on this system."_s);
+
+        MessageSeen seen;
+        captureNextMessage(this, seen);
+        w->showFileError(u"/music/d.mp3"_s, Reason::Unknown);
+        QVERIFY(seen.text.startsWith(u"The File\n\n\"/music/d.mp3\"\n\n"_s));
     }
 
     void heldByModalOpenedLater()
