@@ -26,6 +26,13 @@ std::optional<double> number(const QJsonValue& value)
     return value.toDouble();
 }
 
+QByteArray header()
+{
+    return QJsonDocument(QJsonObject{{u"vandrel-loudness"_s, formatVersion}})
+               .toJson(QJsonDocument::Compact) +
+           '\n';
+}
+
 } // namespace
 
 LoudnessCache::LoudnessCache(QString folder) : m_folder(std::move(folder)) {}
@@ -45,7 +52,7 @@ std::optional<LoudnessCache::Stamp> LoudnessCache::stamp(const QString& path)
 
 QString LoudnessCache::fileName() const
 {
-    return m_folder + u"/loudness.json"_s;
+    return m_folder + u"/loudness.jsonl"_s;
 }
 
 std::optional<TrackLoudness> LoudnessCache::find(const QString& path, const Stamp& stamp)
@@ -60,8 +67,10 @@ std::optional<TrackLoudness> LoudnessCache::find(const QString& path, const Stam
 void LoudnessCache::store(const QString& path, const Stamp& stamp, const TrackLoudness& level)
 {
     load();
-    m_entries.insert(path, {stamp, level});
-    save();
+    const Entry entry{stamp, level};
+    m_entries.insert(path, entry);
+    if (m_rewrite || m_lines >= 2 * m_entries.size() || !append(path, entry))
+        save();
 }
 
 void LoudnessCache::load()
@@ -69,40 +78,65 @@ void LoudnessCache::load()
     if (std::exchange(m_loaded, true))
         return;
     QFile file(fileName());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.readLine() != header())
         return;
-    const QJsonObject top = QJsonDocument::fromJson(file.readAll()).object();
-    if (top.value(u"version"_s).toInt() != formatVersion)
-        return;
-    const QJsonObject files = top.value(u"files"_s).toObject();
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        const QJsonObject entry = it.value().toObject();
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        ++m_lines;
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        const QJsonValue path = entry.value(u"path"_s);
         const QJsonValue size = entry.value(u"size"_s);
         const QJsonValue modified = entry.value(u"modified"_s);
-        if (!size.isDouble() || !modified.isDouble())
+        // A line cut short by a crash, or written by hand.
+        if (!path.isString() || !size.isDouble() || !modified.isDouble())
             continue;
-        m_entries.insert(it.key(),
+        m_entries.insert(path.toString(),
                          {{qint64(size.toDouble()), qint64(modified.toDouble())},
                           {number(entry.value(u"loudness"_s)), number(entry.value(u"peak"_s))}});
     }
+    // After a last line cut short, an appended one would be lost with it.
+    file.seek(file.size() - 1);
+    m_rewrite = file.read(1) != "\n";
 }
 
-void LoudnessCache::save() const
+namespace {
+
+QByteArray line(const QString& path, const LoudnessCache::Stamp& stamp, const TrackLoudness& level)
 {
-    QJsonObject files;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        files.insert(it.key(), QJsonObject{{u"size"_s, double(it->stamp.size)},
-                                           {u"modified"_s, double(it->stamp.modified)},
-                                           {u"loudness"_s, number(it->level.loudness)},
-                                           {u"peak"_s, number(it->level.peak)}});
-    }
-    const QJsonObject top{{u"version"_s, formatVersion}, {u"files"_s, files}};
+    return QJsonDocument(QJsonObject{{u"path"_s, path},
+                                     {u"size"_s, double(stamp.size)},
+                                     {u"modified"_s, double(stamp.modified)},
+                                     {u"loudness"_s, number(level.loudness)},
+                                     {u"peak"_s, number(level.peak)}})
+               .toJson(QJsonDocument::Compact) +
+           '\n';
+}
+
+} // namespace
+
+void LoudnessCache::save()
+{
     // A cache that cannot be written only costs measuring again.
     if (!QDir().mkpath(m_folder))
         return;
+    QByteArray text = header();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        text += line(it.key(), it->stamp, it->level);
     QSaveFile file(fileName());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(top).toJson(QJsonDocument::Compact));
-        file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) {
+        m_rewrite = false;
+        m_lines = m_entries.size();
     }
+}
+
+bool LoudnessCache::append(const QString& path, const Entry& entry)
+{
+    QFile file(fileName());
+    const QByteArray text = line(path, entry.stamp, entry.level);
+    // Removed meanwhile: a file of its own again, with its header.
+    if (!file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write(text) != text.size())
+        return false;
+    ++m_lines;
+    return true;
 }

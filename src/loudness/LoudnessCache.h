@@ -9,8 +9,11 @@
 
 // Measured loudness by file, kept in a file of its own in the given folder across runs. An
 // entry holds for the file only while its size and modification time are those it was
-// measured at. A cache file that cannot be read is taken as empty and replaced by the next
-// store; nothing is read or written before the first use.
+// measured at. The file is a header line and one line per measurement, a later line for a
+// path replacing an earlier one: a store appends a line instead of writing every entry again,
+// and the file is written afresh only once it holds as many old lines as current ones. A line
+// that cannot be read is left out; a file without the header is taken as empty and replaced
+// by the next store. Nothing is read or written before the first use.
 class LoudnessCache
 {
 public:
@@ -44,9 +47,15 @@ private:
     };
 
     void load();
-    void save() const;
+    // Writes every entry afresh.
+    void save();
+    bool append(const QString& path, const Entry& entry);
 
     QString m_folder;
     bool m_loaded = false;
+    // The file cannot be appended to: it is written afresh at the next store.
+    bool m_rewrite = true;
+    // Lines of measurements in the file, current or replaced.
+    qsizetype m_lines = 0;
     QHash<QString, Entry> m_entries;
 };

@@ -64,26 +64,63 @@ private Q_SLOTS:
         QVERIFY(cache.find(track, before));
     }
 
-    void aBrokenCacheFileIsIgnoredAndReplaced_data()
+    void whatCannotBeReadIsLeftOut_data()
     {
+        const QByteArray header = "{\"vandrel-loudness\":1}\n";
+        const QByteArray kept =
+            R"({"path":"/m/kept.mp3","size":1,"modified":1,"loudness":-9.5,"peak":-1})"
+            "\n";
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not JSON") << "\x00\xff{{ garbage"_ba;
-        QTest::newRow("truncated") << R"({"version":1,"files":{"/m/a.mp3":{"size":)"_ba;
-        QTest::newRow("another version") << R"({"version":99,"files":{}})"_ba;
-        QTest::newRow("wrong types") << R"({"version":1,"files":{"/m/a.mp3":{"size":"x"}}})"_ba;
-        QTest::newRow("an array") << "[1,2,3]"_ba;
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("not a cache") << "\x00\xff{{ garbage"_ba << false;
+        QTest::newRow("another version") << "{\"vandrel-loudness\":99}\n"_ba + kept << false;
+        QTest::newRow("no header") << kept << false;
+        QTest::newRow("last line cut short")
+            << header + kept + R"({"path":"/m/a.mp3","size":)"_ba << true;
+        QTest::newRow("wrong types")
+            << header + R"({"path":"/m/a.mp3","size":"x","modified":1})"_ba + "\n" + kept << true;
+        QTest::newRow("not an object") << header + "[1,2,3]\n"_ba + kept << true;
     }
-    void aBrokenCacheFileIsIgnoredAndReplaced()
+    void whatCannotBeReadIsLeftOut()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, keeps);
         QTemporaryDir dir;
         const QString track = TestMedia::textFile(dir.path(), u"a.mp3"_s, "sound");
         const LoudnessCache::Stamp stamp = *LoudnessCache::stamp(track);
         LoudnessCache broken(dir.path());
-        QVERIFY(!TestMedia::textFile(dir.path(), u"loudness.json"_s, content).isEmpty());
+        QVERIFY(!TestMedia::textFile(dir.path(), u"loudness.jsonl"_s, content).isEmpty());
+        QCOMPARE(broken.find(u"/m/kept.mp3"_s, {1, 1}).has_value(), keeps);
         QVERIFY(!broken.find(u"/m/a.mp3"_s, {1, 1}));
         broken.store(track, stamp, {-20.0, -8.0});
-        QVERIFY(LoudnessCache(dir.path()).find(track, stamp) == TrackLoudness({-20.0, -8.0}));
+
+        LoudnessCache again(dir.path());
+        QVERIFY(again.find(track, stamp) == TrackLoudness({-20.0, -8.0}));
+        QCOMPARE(again.find(u"/m/kept.mp3"_s, {1, 1}) == TrackLoudness({-9.5, -1.0}), keeps);
+    }
+
+    // A store adds a line; the file is written afresh before old lines outnumber the entries.
+    void storesAppendAndTheFileStaysSmall()
+    {
+        QTemporaryDir dir;
+        const QString a = TestMedia::textFile(dir.path(), u"a.mp3"_s, "a");
+        const QString b = TestMedia::textFile(dir.path(), u"b.mp3"_s, "b");
+        const LoudnessCache::Stamp stamp = *LoudnessCache::stamp(a);
+        LoudnessCache cache(dir.path());
+        cache.store(b, stamp, {-10.0, -2.0});
+        for (int k = 0; k < 20; ++k)
+            cache.store(a, stamp, {-10.0 - k, -2.0});
+        QFile file(cache.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().count('\n') <= 1 + 2 * 2, qPrintable(cache.fileName()));
+        LoudnessCache again(dir.path());
+        QVERIFY(again.find(a, stamp) == TrackLoudness({-29.0, -2.0}));
+        QVERIFY(again.find(b, stamp) == TrackLoudness({-10.0, -2.0}));
+
+        // A cache file removed meanwhile is written anew, header and all.
+        QVERIFY(QFile::remove(cache.fileName()));
+        cache.store(b, stamp, {-12.0, -2.0});
+        QVERIFY(LoudnessCache(dir.path()).find(b, stamp) == TrackLoudness({-12.0, -2.0}));
     }
 
     void stampsOnlyReadableFiles()
