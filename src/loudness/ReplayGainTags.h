@@ -7,9 +7,9 @@
 #include <optional>
 
 // A track's loudness as its tags give it, read with TagLib: the ReplayGain track gain and peak
-// (ID3v2 TXXX frames, Vorbis and FLAC comments, APE, MP4 freeform atoms, ASF attributes), or an
-// Opus file's R128 track gain. Both tell the loudness of the sound as it is decoded: an Opus
-// decoder applies the header's output gain before the tag's gain is reckoned.
+// (ID3v2 TXXX frames, Vorbis and FLAC comments, APE, MP4 freeform atoms, and whatever else
+// TagLib names so), or an Opus file's R128 track gain. Both tell the loudness of the sound as it is
+// decoded: an Opus decoder applies the header's output gain before the tag's gain is reckoned.
 namespace ReplayGainTags {
 
 // ReplayGain 2.0 gains bring a track to -18 LUFS, R128 gains to -23 LUFS.
