@@ -4,12 +4,15 @@
 #include "app/VoiceLevelSetting.h"
 #include "desktop/MprisService.h"
 #include "locations/EntryLocation.h"
+#include "loudness/LoudnessCache.h"
 #include "platform/SpeechEngine.h"
 #include "player/Announcement.h"
+#include "player/Leveling.h"
 #include "player/RunningOrder.h"
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
 #include "playlist/PlaylistRules.h"
+#include "ui/EntryToolTips.h"
 #include "ui/PlaylistDrop.h"
 
 #include <QApplication>
@@ -36,7 +39,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
       m_mp3(m_deck3), m_spk(audioSink), m_playlist(maxEntries),
       m_settings(SpeechEngine::installedVoices(), m_jingles), m_folder(QDir::currentPath()),
       m_main(m_mp1), m_setup(m_main, m_state, m_playlist, m_jingles, m_settings, m_folder),
-      m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
+      m_levels(LoudnessCache::defaultFolder()), m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
       m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
 {
     // Before the first pipeline, so that none of them sees the factories we never plug.
@@ -52,6 +55,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     }
     m_sequencer.attach(m_playlist, m_settings, m_folder);
     m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
+    m_sequencer.setTrackLevels(m_levels);
     // A track that ends on its own is told at once, not when the sequence next looks.
     for (MediaPlayer* deck : {&m_deck1, &m_deck3})
         connect(deck, &MediaPlayer::ended, this, &VandrelApp::changed);
@@ -104,6 +108,15 @@ void VandrelApp::wireWindows()
     };
     m_drop = std::make_unique<PlaylistDrop>(*m_setup.lstPL, append);
     m_playerDrop = std::make_unique<PlaylistDrop>(m_main, append);
+    new EntryToolTips(
+        *m_setup.lstPL,
+        [this](int row) {
+            if (!m_settings.values().levelTracks)
+                return QString();
+            return m_levels.toolTip(EntryLocation::resolve(m_playlist.path(row), m_folder.path()),
+                                    Leveling::target(m_settings.values()));
+        },
+        m_setup.lstPL);
     RunningOrder::follow(m_playlist, m_state, *this);
     // What the desktop may ask for next follows the playlist.
     connect(&m_playlist, &QAbstractItemModel::rowsInserted, this, &VandrelApp::changed);

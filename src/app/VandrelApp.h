@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShowLevels.h"
 #include "desktop/IPlaybackControl.h"
 #include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
@@ -47,6 +48,7 @@ public:
     ISpeechCharacter& speech() { return m_spk; }
     IMediaPlayer& mp1() { return m_mp1; }
     Sequencer& sequencer() { return m_sequencer; }
+    ShowLevels& levels() { return m_levels; }
     Transport& transport() { return m_transport; }
     MprisService* mpris() const { return m_mpris.get(); }
 
@@ -95,6 +97,7 @@ private:
     EntryFolder m_folder;
     frmMain m_main;
     frmSetup m_setup;
+    ShowLevels m_levels;
     Sequencer m_sequencer;
     Transport m_transport;
     std::unique_ptr<MprisService> m_mpris;

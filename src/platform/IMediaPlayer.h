@@ -34,6 +34,9 @@ public:
     // Hundredths of a decibel: 0 full, negative quieter.
     virtual void setVolume(long hundredthsDb) = 0;
     virtual long Volume() const = 0;
+    // The track's leveling gain in dB, on top of Volume. Set before a file opens, it holds from
+    // that file's first sample on.
+    virtual void setLevelGain(double db) = 0;
     // The artist and title tags; "" when the file has none or nothing is open. ok is false when
     // the tags of an open file cannot be read.
     virtual QString artist(bool* ok = nullptr) const = 0;

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -778,9 +779,24 @@ void MediaPlayer::setVolume(long hundredthsDb)
 
 void MediaPlayer::setOutputVolume(double volume)
 {
-    m_outputVolume = volume;
+    m_listenerVolume = volume;
+    updateOutputVolume();
+}
+
+void MediaPlayer::setLevelGain(double db)
+{
+    m_levelGain = db;
+    updateOutputVolume();
+}
+
+void MediaPlayer::updateOutputVolume()
+{
+    // The volume element goes no higher.
+    constexpr double highest = 10.0;
+    m_outputVolume = std::min(m_listenerVolume * std::pow(10.0, m_levelGain / 20), highest);
+    // Before an open the ramp waits for a first sample, which the open makes a jump.
     if (m_pipeline && m_pipeline->master)
-        m_pipeline->master->rampTo(volume);
+        m_pipeline->master->rampTo(m_outputVolume);
 }
 
 long MediaPlayer::Volume() const

@@ -34,12 +34,14 @@ public:
     State PlayState() const override;
     void setVolume(long hundredthsDb) override;
     long Volume() const override;
+    void setLevelGain(double db) override;
     QString artist(bool* ok = nullptr) const override;
     QString title(bool* ok = nullptr) const override;
 
     // The album tag of the open file; "" when it has none.
     QString album() const { return m_album; }
-    // Linear, 1 is full: scales the sound after the gain that Volume sets.
+    // Linear, 1 is full: scales the sound after the gain that Volume sets, with the leveling
+    // gain.
     void setOutputVolume(double volume);
 
 Q_SIGNALS:
@@ -80,6 +82,8 @@ private:
     void close();
     void openFinished(quint64 open, bool opened, bool fellBack, FileFailure::Reason failure);
     void seek(double seconds);
+    // The master volume from the listener's volume and the leveling gain.
+    void updateOutputVolume();
 
     QString m_audioSink;
     std::unique_ptr<PipelineThread> m_thread;
@@ -108,6 +112,9 @@ private:
     State m_state = Stopped;
     FileFailure::Reason m_failure = FileFailure::Reason::Unknown;
     long m_volume = 0;
+    double m_listenerVolume = 1.0;
+    double m_levelGain = 0;
+    // What the master volume element is set to.
     double m_outputVolume = 1.0;
     mutable double m_lastPosition = 0;
     mutable double m_duration = 0;

@@ -8,3 +8,10 @@ QString JingleCycle::next(const QStringList& jingles)
         m_next = 0;
     return jingles.at(m_next++);
 }
+
+QString JingleCycle::upcoming(const QStringList& jingles) const
+{
+    if (jingles.isEmpty())
+        return {};
+    return jingles.at(m_next < jingles.size() ? m_next : 0);
+}

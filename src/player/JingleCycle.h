@@ -10,6 +10,8 @@ class JingleCycle
 public:
     // Empty when there are no jingles.
     QString next(const QStringList& jingles);
+    // The one next() gives next, without moving on.
+    QString upcoming(const QStringList& jingles) const;
 
 private:
     qsizetype m_next = 0;

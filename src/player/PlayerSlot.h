@@ -26,6 +26,7 @@ public:
     State PlayState() const override { return m_player->PlayState(); }
     void setVolume(long hundredthsDb) override { m_player->setVolume(hundredthsDb); }
     long Volume() const override { return m_player->Volume(); }
+    void setLevelGain(double db) override { m_player->setLevelGain(db); }
     QString artist(bool* ok = nullptr) const override { return m_player->artist(ok); }
     QString title(bool* ok = nullptr) const override { return m_player->title(ok); }
     FileFailure::Reason failure() const override { return m_player->failure(); }

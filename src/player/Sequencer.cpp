@@ -9,6 +9,8 @@
 #include "player/DisplayLine.h"
 #include "player/FadeUp.h"
 #include "player/IDisplay.h"
+#include "player/ITrackLevels.h"
+#include "player/Leveling.h"
 #include "player/PauseGroup.h"
 #include "player/ShowState.h"
 #include "player/ShowTiming.h"
@@ -17,6 +19,8 @@
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsNumbers.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double speechPoll = 0.5;
 constexpr double fadeStepTime = 0.1;
@@ -24,6 +28,8 @@ constexpr double fadeStepTime = 0.1;
 constexpr double heldPoll = 0.05;
 // How often the end of a jingle of unknown length is looked for.
 constexpr double jinglePoll = 0.25;
+// How many entries after the one opening are measured ahead.
+constexpr int levelAhead = 3;
 } // namespace
 
 struct Sequencer::Wait
@@ -117,7 +123,10 @@ SequenceTask Sequencer::run()
 
         // The message names the entry as written; the player gets where it leads.
         const QString path = m_playlist->path(s.i());
-        const bool opened = m_mp1.setFileName(EntryLocation::resolve(path, m_folder->path()));
+        const QString file = EntryLocation::resolve(path, m_folder->path());
+        m_mp1.setLevelGain(levelGain(file));
+        const bool opened = m_mp1.setFileName(file);
+        measureAhead();
         if (!opened) {
             // The player has stopped; the desktop hears of it before the message waits.
             trackChanged();
@@ -186,7 +195,9 @@ SequenceTask Sequencer::run()
 
         if (jingleFollows()) {
             const QString jingle = m_jingles.next(m_values->jinglePaths());
-            if (!m_mp2->setFileName(EntryLocation::resolve(jingle, m_folder->path()))) {
+            const QString jingleFile = EntryLocation::resolve(jingle, m_folder->path());
+            m_mp2->setLevelGain(levelGain(jingleFile));
+            if (!m_mp2->setFileName(jingleFile)) {
                 m_display.showFileError(jingle, m_mp2->failure());
                 if (generation != m_generation)
                     co_return;
@@ -328,4 +339,25 @@ void Sequencer::beginCrossfade(double overlap)
     m_fadeOut.cut();
     m_handOver();
     m_fadeOut.start(*m_mp3, overlap);
+}
+
+double Sequencer::levelGain(const QString& file) const
+{
+    if (!m_levels || !m_values->values().levelTracks)
+        return 0;
+    return m_levels->gainFor(file, Leveling::target(m_values->values())).value_or(0);
+}
+
+void Sequencer::measureAhead()
+{
+    if (!m_levels || !m_values->values().levelTracks)
+        return;
+    QStringList files;
+    const int last = std::min(m_playlist->count() - 1, m_state.i() + levelAhead);
+    for (int k = m_state.i() + 1; k <= last; ++k)
+        files << EntryLocation::resolve(m_playlist->path(k), m_folder->path());
+    if (jingleFollows())
+        files << EntryLocation::resolve(m_jingles.upcoming(m_values->jinglePaths()),
+                                        m_folder->path());
+    m_levels->measureAhead(files);
 }

@@ -14,6 +14,7 @@ class IMediaPlayer;
 class IPlaylist;
 class ISettingsValues;
 class ISpeechCharacter;
+class ITrackLevels;
 class EntryFolder;
 class ShowState;
 
@@ -46,6 +47,9 @@ public:
     // to mp3 so that mp1 is free for the next one.
     void setShowPlayers(IMediaPlayer& mp2, IMediaPlayer& mp3, std::function<void()> handOver);
 
+    // With level tracks on, each track and jingle gets its gain from levels at its open.
+    void setTrackLevels(ITrackLevels& levels) { m_levels = &levels; }
+
     void Play();
 
     // Told when a track has started, could not be opened, and when the list has run out.
@@ -77,6 +81,9 @@ private:
     // Seconds the next track overlaps the playing one; 0 when no crossfade is to come.
     double crossfadeOverlap() const;
     void beginCrossfade(double overlap);
+    // The leveling gain in dB of a file about to open; 0 when leveling is off or not known.
+    double levelGain(const QString& file) const;
+    void measureAhead();
 
     ShowState& m_state;
     IMediaPlayer& m_mp1;
@@ -90,6 +97,7 @@ private:
     IMediaPlayer* m_mp2 = nullptr;
     IMediaPlayer* m_mp3 = nullptr;
     std::function<void()> m_handOver;
+    ITrackLevels* m_levels = nullptr;
     JingleCycle m_jingles;
     FadeOut m_fadeOut;
 

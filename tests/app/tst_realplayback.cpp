@@ -4,7 +4,9 @@
 #include "TestHttpServer.h"
 #include "TestMedia.h"
 
+#include "app/ShowLevels.h"
 #include "locations/EntryFolder.h"
+#include "platform/LoudnessMeter.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
 #include "platform/SpeechCharacter.h"
@@ -14,9 +16,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -34,6 +38,7 @@ public:
         m_inner = std::make_unique<MediaPlayer>(u"wavenc ! filesink sync=true location=\""_qs +
                                                 out + u'"');
         openedAt << clock.elapsed() / 1000.0;
+        m_inner->setLevelGain(m_levelGain);
         return m_inner->setFileName(path);
     }
     QString FileName() const override { return m_inner ? m_inner->FileName() : QString(); }
@@ -46,6 +51,8 @@ public:
     State PlayState() const override { return m_inner ? m_inner->PlayState() : Stopped; }
     void setVolume(long v) override { m_inner->setVolume(v); }
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
+    // Kept for the player of the next file.
+    void setLevelGain(double db) override { m_levelGain = db; }
     QString artist(bool* ok) const override { return m_inner->artist(ok); }
     QString title(bool* ok) const override { return m_inner->title(ok); }
     FileFailure::Reason failure() const override
@@ -60,6 +67,7 @@ public:
 private:
     QString m_dir;
     std::unique_ptr<MediaPlayer> m_inner;
+    double m_levelGain = 0;
 };
 
 class LoggingSpeech : public SpeechCharacter
@@ -196,6 +204,64 @@ private Q_SLOTS:
         // Lowered by the gain reduction under the voice, but there.
         const double level = TestMedia::rmsDbfs(*stream, 0.2, 1.6);
         QVERIFY2(level > -30, qPrintable(QString::number(level)));
+    }
+
+    // Tracks mastered at -9, -14 and -20 LUFS come out at the target: the quiet one raised,
+    // the Opus file by its R128 tag, the others as measured before the show.
+    void tracksOfDifferentMastersPlayAtTheTarget()
+    {
+        QTemporaryDir dir;
+        const auto sox = [&](const QString& name, double dbfs, const QString& format) {
+            const QString plain = dir.filePath(name + u".wav"_qs);
+            const QString out = dir.filePath(name + u'.' + format);
+            QProcess::execute(u"sox"_qs,
+                              {u"-n"_qs, u"-r"_qs, u"48000"_qs, u"-c"_qs, u"2"_qs, u"-b"_qs,
+                               u"24"_qs, plain, u"synth"_qs, u"3"_qs, u"sine"_qs, u"997"_qs,
+                               u"vol"_qs, QString::number(std::pow(10.0, dbfs / 20))});
+            QStringList ffmpeg{u"-v"_qs, u"error"_qs, u"-y"_qs, u"-i"_qs, plain};
+            if (format == u"opus")
+                ffmpeg << u"-metadata"_qs << u"R128_TRACK_GAIN=-2304"_qs;
+            if (format != u"wav")
+                QProcess::execute(u"ffmpeg"_qs, ffmpeg << out);
+            return out;
+        };
+        // The Opus file's tag: -2304 / 256 = -9 dB to -23 LUFS, so -14 LUFS.
+        const QStringList files{sox(u"loud"_qs, -9, u"flac"_qs), sox(u"opus"_qs, -14, u"opus"_qs),
+                                sox(u"quiet"_qs, -20, u"wav"_qs)};
+        QTemporaryDir cache;
+        ShowLevels levels(cache.path());
+        levels.leveler().measureAhead(files);
+        QTRY_VERIFY_WITH_TIMEOUT(levels.leveler().idle(), 20000);
+
+        ShowState state;
+        EntryFolder folder{QDir::currentPath()};
+        RecordingPlayer mp1(dir.path());
+        LoggingSpeech spk;
+        FakeDisplay display;
+        QtClock clock;
+        FakePlaylist playlist;
+        for (int k = 0; k < files.size(); ++k) {
+            playlist.add(QString::number(k), files[k]);
+            playlist.unannounced.insert(k);
+        }
+        FakeValues values;
+        values.settings.levelTracks = true;
+        Sequencer sequencer(state, mp1, spk, display, clock);
+        sequencer.attach(playlist, values, folder);
+        sequencer.setTrackLevels(levels);
+        sequencer.Play();
+        QTRY_COMPARE_WITH_TIMEOUT(display.text, u"(stopped)"_qs, 40000);
+        QCOMPARE(mp1.recordings.size(), files.size());
+        for (const QString& recording : mp1.recordings) {
+            const auto wav = TestMedia::readWav(recording);
+            QVERIFY(wav);
+            LoudnessMeter meter(wav->channels, wav->sampleRate);
+            meter.add(wav->samples.data(), wav->samples.size() / std::size_t(wav->channels));
+            QVERIFY(meter.loudness());
+            QVERIFY2(std::abs(*meter.loudness() + 18) < 0.5,
+                     qPrintable(recording + u": "_qs + QString::number(*meter.loudness())));
+            QVERIFY(*meter.peak() <= -1.0 + 0.05);
+        }
     }
 };
 

@@ -35,6 +35,7 @@ public:
         openedAt << m_clock.elapsed() / 1000.0;
         m_inner = std::make_unique<MediaPlayer>(u"wavenc ! filesink sync=true location=\""_qs +
                                                 out + u'"');
+        m_inner->setLevelGain(m_levelGain);
         return m_inner->setFileName(path);
     }
     QString FileName() const override { return m_inner ? m_inner->FileName() : QString(); }
@@ -55,6 +56,8 @@ public:
             m_inner->setVolume(v);
     }
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
+    // Kept for the player of the next file.
+    void setLevelGain(double db) override { m_levelGain = db; }
     QString artist(bool* ok) const override { return m_inner->artist(ok); }
     QString title(bool* ok) const override { return m_inner->title(ok); }
     FileFailure::Reason failure() const override
@@ -72,6 +75,7 @@ private:
     QString m_name;
     const QElapsedTimer& m_clock;
     std::unique_ptr<MediaPlayer> m_inner;
+    double m_levelGain = 0;
 };
 
 // Linear RMS amplitude between two times.

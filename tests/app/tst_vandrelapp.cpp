@@ -6,8 +6,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
+#include <QListView>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 class TestVandrelApp : public QObject
 {
@@ -35,6 +39,40 @@ private Q_SLOTS:
         // No tags and no dash in the display name: the file it leads to names it.
         QCOMPARE(track.title, u"Artist - Title"_qs);
         QCOMPARE(app.playState(), int(IMediaPlayer::Stopped));
+    }
+
+    // With level tracks on, an entry's tooltip tells its loudness and gain at the target.
+    void playlistToolTipTellsTheLevel()
+    {
+        QTemporaryDir dir;
+        const QString plain = TestMedia::tone(dir.path(), u"plain.wav"_qs, 1.0);
+        const QString tagged = dir.filePath(u"tagged.flac"_qs);
+        QCOMPARE(QProcess::execute(u"ffmpeg"_qs,
+                                   {u"-v"_qs, u"error"_qs, u"-i"_qs, plain, u"-metadata"_qs,
+                                    u"REPLAYGAIN_TRACK_GAIN=-4.00 dB"_qs, u"-metadata"_qs,
+                                    u"REPLAYGAIN_TRACK_PEAK=0.5"_qs, tagged}),
+                 0);
+        VandrelApp app(u"fakesink sync=true"_qs);
+        app.window().startup();
+        QTRY_VERIFY(app.setupWindow());
+        app.playlist().appendEntries({{u"Tagged"_qs, tagged}});
+        frmSetup& setup = *app.setupWindow();
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        QListView& list = *setup.lstPL;
+        const auto tip = [&] {
+            const QPoint at = list.visualRect(app.playlist().index(0)).center();
+            QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list.viewport(), &help);
+            const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            return text;
+        };
+        QCOMPARE(tip(), QString());
+        QVERIFY(app.settings().set(&SettingsValues::levelTracks, true));
+        QCOMPARE(tip(), u"Loudness -14.0 LUFS, gain -4.0 dB"_qs);
+        QVERIFY(app.settings().set(&SettingsValues::loudnessTarget, u"-23"_qs));
+        QCOMPARE(tip(), u"Loudness -14.0 LUFS, gain -9.0 dB"_qs);
     }
 };
 

@@ -12,6 +12,7 @@ public:
     bool setFileName(const QString& path) override
     {
         log << u"FileName="_qs + path;
+        levelsAtOpen << levelGain;
         file = path;
         open = !failingFiles.contains(path);
         state = Stopped;
@@ -53,6 +54,7 @@ public:
         volume = v;
     }
     long Volume() const override { return volume; }
+    void setLevelGain(double db) override { levelGain = db; }
     QString artist(bool* ok) const override { return tag(artists, ok); }
     QString title(bool* ok) const override { return tag(titles, ok); }
     FileFailure::Reason failure() const override
@@ -78,6 +80,9 @@ public:
     double position = 0;
     double duration = 0;
     long volume = 0;
+    double levelGain = 0;
+    // The leveling gain in effect at each open, in order.
+    QList<double> levelsAtOpen;
     bool failPlay = false;
     bool failTags = false;
     QSet<QString> failingFiles;

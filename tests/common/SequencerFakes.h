@@ -1,9 +1,11 @@
 #pragma once
 
 #include "player/IDisplay.h"
+#include "player/ITrackLevels.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -79,4 +81,23 @@ public:
     std::function<void()> onFileError;
     bool modalOpen = false;
     int sequences = 0;
+};
+
+// Gains by file; records what the show asks.
+class FakeTrackLevels : public ITrackLevels
+{
+public:
+    std::optional<double> gainFor(const QString& path, double target) override
+    {
+        asked << path;
+        targets << target;
+        const auto gain = gains.constFind(path);
+        return gain == gains.cend() ? std::nullopt : std::optional(*gain);
+    }
+    void measureAhead(const QStringList& paths) override { ahead << paths; }
+
+    QHash<QString, double> gains;
+    QStringList asked;
+    QList<double> targets;
+    QList<QStringList> ahead;
 };

@@ -401,6 +401,85 @@ private Q_SLOTS:
         QCOMPARE(r.spk.spoken.size(), 2);
         QCOMPARE(r.deckA.levels.mid(before + 1).first().second, -1300L);
     }
+
+    // Each file opens at its own leveling gain, on the deck that opens it; a crossfade hands
+    // the deck over with it. The duck and fade levels are the same with leveling as without.
+    void levelingSetsEachGainAtOpen_data()
+    {
+        QTest::addColumn<bool>("crossfade");
+        QTest::addColumn<bool>("jingles");
+        QTest::newRow("tracks") << false << false;
+        QTest::newRow("jingles between") << false << true;
+        QTest::newRow("crossfades and jingles") << true << true;
+    }
+    void levelingSetsEachGainAtOpen()
+    {
+        QFETCH(bool, crossfade);
+        QFETCH(bool, jingles);
+        const auto run = [&](bool level, FakeTrackLevels& levels, Show& r) {
+            r.values.settings.crossfade = crossfade;
+            if (jingles)
+                r.values.jingles = {u"/j/one.wav"_qs, u"/j/two.wav"_qs};
+            r.values.settings.levelTracks = level;
+            r.values.settings.loudnessTarget = u"-20"_qs;
+            r.seq.setTrackLevels(levels);
+            r.seq.Play();
+            QVERIFY(r.until([&] { return r.seq.liveSequences() == 0; }, 300));
+        };
+        FakeTrackLevels levels;
+        // C is not known yet: it plays as it is.
+        levels.gains = {{u"/m/A - One.mp3"_qs, -3.0},
+                        {u"/m/B - Two.mp3"_qs, 2.0},
+                        {u"/m/D - Four.mp3"_qs, -6.5},
+                        {u"/j/one.wav"_qs, -4.0}};
+        Show leveled;
+        run(true, levels, leveled);
+        FakeTrackLevels unused;
+        Show plain;
+        run(false, unused, plain);
+
+        QHash<QString, double> expected = levels.gains;
+        QList<double> gains;
+        for (const ClockedPlayer* deck : {&leveled.deckA, &leveled.deckB, &leveled.jingle}) {
+            const QStringList files = openedFiles(*deck);
+            QCOMPARE(deck->levelsAtOpen.size(), files.size());
+            for (qsizetype k = 0; k < files.size(); ++k)
+                QCOMPARE(deck->levelsAtOpen[k], expected.value(files[k], 0.0));
+            gains << deck->levelsAtOpen;
+        }
+        QCOMPARE(openedFiles(leveled.deckB).isEmpty(), !crossfade);
+        QCOMPARE(levels.targets, QList<double>(levels.asked.size(), -20.0));
+        QCOMPARE(levels.asked.size(), gains.size());
+        for (const ClockedPlayer* deck : {&plain.deckA, &plain.deckB, &plain.jingle})
+            QVERIFY(deck->levelsAtOpen == QList<double>(deck->levelsAtOpen.size(), 0.0));
+        QVERIFY(unused.asked.isEmpty() && unused.ahead.isEmpty());
+
+        QCOMPARE(leveled.deckA.levels, plain.deckA.levels);
+        QCOMPARE(leveled.deckB.levels, plain.deckB.levels);
+        QCOMPARE(leveled.jingle.levels, plain.jingle.levels);
+        QCOMPARE(leveled.deckA.timeline, plain.deckA.timeline);
+        QCOMPARE(leveled.deckB.timeline, plain.deckB.timeline);
+        QCOMPARE(leveled.jingle.timeline, plain.jingle.timeline);
+    }
+
+    // At each track's open the next three entries and the next jingle are measured ahead.
+    void levelingMeasuresAhead()
+    {
+        Show r;
+        FakeTrackLevels levels;
+        r.values.jingles = {u"/j/one.wav"_qs, u"/j/two.wav"_qs};
+        r.values.settings.levelTracks = true;
+        r.seq.setTrackLevels(levels);
+        r.seq.Play();
+        QVERIFY(r.until([&] { return r.seq.liveSequences() == 0; }, 300));
+        QCOMPARE(levels.ahead, (QList<QStringList>{{u"/m/B - Two.mp3"_qs, u"/m/C - Three.mp3"_qs,
+                                                    u"/m/D - Four.mp3"_qs, u"/j/one.wav"_qs},
+                                                   {u"/m/C - Three.mp3"_qs, u"/m/D - Four.mp3"_qs,
+                                                    u"/j/two.wav"_qs},
+                                                   {u"/m/D - Four.mp3"_qs, u"/j/one.wav"_qs},
+                                                   {}}));
+        QCOMPARE(levels.targets.first(), -18.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShow)
