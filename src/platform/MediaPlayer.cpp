@@ -25,13 +25,13 @@
 #include "platform/MediaPlayer.h"
 
 #include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
 #include "platform/GainRamp.h"
 #include "platform/GstBusBridge.h"
 #include "platform/GstSupport.h"
 #include "platform/PipelineThread.h"
 #include "platform/TagReader.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -467,7 +467,7 @@ bool MediaPlayer::setFileName(const QString& path)
     m_fileName = path;
     close();
     const bool stream = EntryLocation::isStream(path);
-    const QFileInfo info(path);
+    const LocalFile info(path);
     if (path.isEmpty() || (!stream && (!info.isFile() || !info.isReadable() || info.size() == 0)))
         return false;
     if (!ensurePipeline())

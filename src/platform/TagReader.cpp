@@ -1,6 +1,6 @@
 #include "platform/TagReader.h"
 
-#include <QFile>
+#include "locations/EntryLocation.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -18,7 +18,7 @@ QString toQString(const TagLib::String& text)
 TagReader::TagReader(const QString& path)
 {
     // Formats TagLib does not know (MIDI) simply have no tags.
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EntryLocation::nativePath(path);
     TagLib::FileRef file(name.constData(), false);
     if (file.isNull() || !file.tag())
         return;

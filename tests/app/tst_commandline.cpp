@@ -3,10 +3,12 @@
 #include "TestMedia.h"
 
 #include <QDBusConnectionInterface>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -29,11 +31,14 @@ private Q_SLOTS:
     void textOnly_data();
     void textOnly();
     void argumentsPlayAtFirstStart();
+    void byteNameFirstAsGiven();
     void secondStartHandsOver();
 
 private:
-    // The program on the test's bus with an offscreen window and no sound server.
-    std::unique_ptr<QProcess> startPlayer(const QStringList& arguments);
+    // The program on the test's bus with an offscreen window and no sound server; or program
+    // in that setting, such as a shell that starts it.
+    std::unique_ptr<QProcess> startPlayer(const QStringList& arguments,
+                                          const QString& program = QStringLiteral(VANDREL_BINARY));
     QVariant property(const QString& name);
     bool playerOnBus();
     void quitPlayer(QProcess& player);
@@ -60,7 +65,8 @@ void TestCommandLine::cleanup()
     m_first.reset();
 }
 
-std::unique_ptr<QProcess> TestCommandLine::startPlayer(const QStringList& arguments)
+std::unique_ptr<QProcess> TestCommandLine::startPlayer(const QStringList& arguments,
+                                                       const QString& program)
 {
     auto player = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -71,7 +77,7 @@ std::unique_ptr<QProcess> TestCommandLine::startPlayer(const QStringList& argume
     env.insert(u"PULSE_SERVER"_s, u"unix:"_s + m_runtime.filePath(u"no-pulse"_s));
     player->setProcessEnvironment(env);
     player->setWorkingDirectory(m_dir.path());
-    player->start(QStringLiteral(VANDREL_BINARY), arguments);
+    player->start(program, arguments);
     return player;
 }
 
@@ -161,6 +167,28 @@ void TestCommandLine::argumentsPlayAtFirstStart()
              QUrl::fromLocalFile(track).toString(QUrl::FullyEncoded));
     QCOMPARE(property(u"CanGoNext"_s), QVariant(false));
     quitPlayer(*m_first);
+}
+
+void TestCommandLine::byteNameFirstAsGiven()
+{
+    const QString track = TestMedia::tone(m_dir.path(), u"byte name.mp3"_s, 20.0);
+    QVERIFY(!TestMedia::tone(m_dir.path(), u"a.wav"_s, 20.0).isEmpty());
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/bad\xFF\xFE.mp3";
+    QVERIFY(!track.isEmpty() &&
+            std::rename(QFile::encodeName(track).constData(), name.constData()) == 0);
+    // A name that is no UTF-8 reaches the program only in its bytes, as a shell passes it; it
+    // comes before a.wav, as given.
+    m_first = startPlayer({u"-c"_s, u"exec \"$0\" \"$(printf 'bad\\377\\376.mp3')\" a.wav"_s,
+                           QStringLiteral(VANDREL_BINARY)},
+                          u"/bin/sh"_s);
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 10000);
+    QCOMPARE(property(u"Metadata"_s).toMap().value(u"xesam:url"_s).toString(),
+             u"file://"_s + m_dir.path() + u"/bad%FF%FE.mp3"_s);
+    QCOMPARE(property(u"CanGoNext"_s), QVariant(true));
+    quitPlayer(*m_first);
+    std::remove(name.constData());
 }
 
 void TestCommandLine::secondStartHandsOver()
