@@ -149,6 +149,9 @@ private:
     void visit(const LocalFile& item, bool named)
     {
         const QString path = QDir::toNativeSeparators(item.absoluteFilePath());
+        // A URL holds no line break, but the display name made of it would.
+        const bool lineBreak = hasLineBreak(path) || hasLineBreak(item.fileName());
+        const QString shownPath = item.filePath();
         if (item.isDir()) {
             // Links may lead back into a folder already walked.
             const QString canonical = item.canonicalFilePath();
@@ -157,19 +160,19 @@ private:
             m_walked.insert(canonical);
             walk(item.entries(), false);
         } else if (named && isPlaylistFileName(item.fileName()) && item.isFile()) {
-            if (hasLineBreak(path))
-                refuse(path, tr("its name holds a line break, which no playlist can hold."));
+            if (lineBreak)
+                refuse(shownPath, tr("its name holds a line break, which no playlist can hold."));
             else if (item.isByteName())
-                refuse(item.filePath(), tr("its name is not valid UTF-8, and only playlists named "
-                                           "in UTF-8 can be read."));
+                refuse(shownPath, tr("its name is not valid UTF-8, and only playlists named in "
+                                     "UTF-8 can be read."));
             else
                 playlist(item);
         } else if (!isAudioFileName(item.fileName())) {
             // A folder's other files (covers, notes, its own playlists) are no mistake.
             if (named)
-                refuse(item.filePath(), tr("it is no type of audio file that Vandrel plays."));
-        } else if (hasLineBreak(path)) {
-            refuse(path, tr("its name holds a line break, which no playlist can hold."));
+                refuse(shownPath, tr("it is no type of audio file that Vandrel plays."));
+        } else if (lineBreak) {
+            refuse(shownPath, tr("its name holds a line break, which no playlist can hold."));
         } else if (item.isFile()) {
             append(path);
         }

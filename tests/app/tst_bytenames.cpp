@@ -191,17 +191,20 @@ void TestByteNames::folderWalkKeepsByteNames()
 {
     QVERIFY(QDir(m_dir.path()).mkdir(u"walk"_s));
     QVERIFY(make("walk/\xE9t\xE9", true));
-    for (const QByteArray& name :
-         {"walk/\xE9t\xE9/x.mp3"_ba, "walk/b\xE9.mp3"_ba, "walk/a.mp3"_ba, "walk/z.mp3"_ba})
+    for (const QByteArray& name : {"walk/\xE9t\xE9/x.mp3"_ba, "walk/b\xE9.mp3"_ba, "walk/a.mp3"_ba,
+                                   "walk/z.mp3"_ba, "walk/two\nlines\xE9.mp3"_ba})
         QVERIFY(make(name));
     const QString walk = m_dir.filePath(u"walk"_s);
     const Entries inFolder{{u"x"_s, urlOf("walk/\xE9t\xE9/x.mp3")}};
 
-    // Folders first, then the files, as a file manager lists them.
-    const Entries walked = AddedFiles::entries({walk}, {}, AddedFiles::Order::AsGiven).entries;
-    QCOMPARE(walked, (inFolder + Entries{{u"a"_s, walk + u"/a.mp3"_s},
-                                         {u"b\uFFFD"_s, urlOf("walk/b\xE9.mp3")},
-                                         {u"z"_s, walk + u"/z.mp3"_s}}));
+    // Folders first, then the files, as a file manager lists them; a line break is refused in
+    // these names too, since the display name would hold it.
+    const AddedFiles::Result walked = AddedFiles::entries({walk}, {}, AddedFiles::Order::AsGiven);
+    QCOMPARE(walked.refused.size(), 1);
+    QVERIFY2(walked.refused[0].contains(u"line break"_s), qPrintable(walked.refused[0]));
+    QCOMPARE(walked.entries, (inFolder + Entries{{u"a"_s, walk + u"/a.mp3"_s},
+                                                 {u"b\uFFFD"_s, urlOf("walk/b\xE9.mp3")},
+                                                 {u"z"_s, walk + u"/z.mp3"_s}}));
     QCOMPARE(droppedEntries({QUrl(urlOf("walk/\xE9t\xE9"))}), inFolder);
 }
 
