@@ -54,7 +54,7 @@ LocalFile::LocalFile(const QString& location)
     m_info = QFileInfo(location);
 }
 
-LocalFile::LocalFile(QFileInfo info) : m_info(std::move(info)) {}
+LocalFile::LocalFile(const QFileInfo& info) : m_info(info) {}
 
 LocalFile LocalFile::fromNative(QByteArray absolute)
 {
@@ -132,10 +132,10 @@ QList<LocalFile> LocalFile::entries() const
 {
     QList<LocalFile> found;
     if (!isByteName()) {
-        for (QFileInfo& info : QDir(m_info.absoluteFilePath())
-                                   .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                  QDir::Hidden | QDir::System))
-            found.append(LocalFile(std::move(info)));
+        for (const QFileInfo& info : QDir(m_info.absoluteFilePath())
+                                         .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                        QDir::Hidden | QDir::System))
+            found.append(LocalFile(info));
     }
     found.append(byteNamedEntries());
     return found;

@@ -14,7 +14,7 @@ class LocalFile
 public:
     // A path (a relative one leads from the working folder, as in QFileInfo) or a file:// URL.
     explicit LocalFile(const QString& location);
-    explicit LocalFile(QFileInfo info);
+    explicit LocalFile(const QFileInfo& info);
 
     bool exists() const;
     bool isFile() const;
