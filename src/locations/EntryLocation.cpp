@@ -171,8 +171,13 @@ QByteArray nativePath(const QString& location)
 
 bool isText(QByteArrayView nativePath)
 {
+#ifdef Q_OS_UNIX
+    // Qt's own test for names it lists, and much quicker than decoding them.
+    return nativePath.isValidUtf8();
+#else
     const QByteArray bytes = nativePath.toByteArray();
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+#endif
 }
 
 QString location(const QByteArray& nativePath)
