@@ -2,6 +2,9 @@
 #include "PrivateBus.h"
 #include "TestMedia.h"
 
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
@@ -30,6 +33,8 @@ private Q_SLOTS:
     void cleanup();
     void textOnly_data();
     void textOnly();
+    void locationsKeepTheirBytes_data();
+    void locationsKeepTheirBytes();
     void argumentsPlayAtFirstStart();
     void byteNameFirstAsGiven();
     void secondStartHandsOver();
@@ -152,6 +157,35 @@ void TestCommandLine::textOnly()
     QVERIFY2(program.exitCode() == exitCode, qPrintable(stdErr));
     QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+void TestCommandLine::locationsKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArrayList>("argv");
+    QTest::addColumn<QStringList>("locations");
+
+    QTest::newRow("paths and an address, in their order")
+        << QByteArrayList{"vandrel", "b.mp3", "/m/a.mp3", "http://radio.test/x"}
+        << QStringList{u"/home/u/b.mp3"_s, u"/m/a.mp3"_s, u"http://radio.test/x"_s};
+    QTest::newRow("names that are no UTF-8 and read alike")
+        << QByteArrayList{"vandrel", "\xE9.mp3", "--", "/m/\xE8.mp3"}
+        << QStringList{u"file:///home/u/%E9.mp3"_s, u"file:///m/%E8.mp3"_s};
+    QTest::newRow("UTF-8") << QByteArrayList{"vandrel", "caf\xC3\xA9.mp3"}
+                           << QStringList{u"/home/u/café.mp3"_s};
+}
+
+void TestCommandLine::locationsKeepTheirBytes()
+{
+    QFETCH(QByteArrayList, argv);
+    QFETCH(QStringList, locations);
+
+    QStringList arguments;
+    for (const QByteArray& argument : std::as_const(argv))
+        arguments << QString::fromLocal8Bit(argument);
+    QCommandLineParser parser;
+    CommandLine::setUp(parser);
+    QVERIFY(parser.parse(arguments));
+    QCOMPARE(CommandLine::locations(parser, argv, u"/home/u"_s), locations);
 }
 
 void TestCommandLine::argumentsPlayAtFirstStart()
