@@ -38,11 +38,21 @@ bool asksForText(const QStringList& arguments)
     return false;
 }
 
-QStringList locations(const QCommandLineParser& parser, const QString& workingDir)
+QStringList locations(const QCommandLineParser& parser, const QByteArrayList& arguments,
+                      const QString& workingDir)
 {
     QStringList result;
-    for (const QString& argument : parser.positionalArguments())
-        result << EntryLocation::absoluteLocation(argument, workingDir);
+    qsizetype next = 1;
+    for (const QString& argument : parser.positionalArguments()) {
+        // Qt's text of an argument that is no UTF-8 has lost its bytes; its own bytes are the
+        // next argument that reads as that text.
+        while (next < arguments.size() && QString::fromLocal8Bit(arguments[next]) != argument)
+            ++next;
+        if (next < arguments.size())
+            result << EntryLocation::absoluteLocation(arguments[next++], workingDir);
+        else
+            result << EntryLocation::absoluteLocation(argument, workingDir);
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +14,10 @@ void setUp(QCommandLineParser& parser);
 // True when the arguments ask for --help or --version: they are answered without a display.
 bool asksForText(const QStringList& arguments);
 
-// The files, playlists and URLs given, as absolute paths (against workingDir) and URLs, so that
-// another process can open them.
-QStringList locations(const QCommandLineParser& parser, const QString& workingDir);
+// The files, playlists and URLs given, in their order, as absolute paths (against workingDir)
+// and URLs, so that another process can open them. arguments are the program's own bytes
+// (argv, the program first), which keep a file name that is no UTF-8 (EntryLocation::location).
+QStringList locations(const QCommandLineParser& parser, const QByteArrayList& arguments,
+                      const QString& workingDir);
 
 } // namespace CommandLine

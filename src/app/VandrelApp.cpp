@@ -244,7 +244,8 @@ void VandrelApp::setVolume(double volume)
 
 void VandrelApp::open(const QStringList& locations, OpenMode mode)
 {
-    const AddedFiles::Result opened = AddedFiles::entries(locations);
+    const AddedFiles::Result opened =
+        AddedFiles::entries(locations, QDir::currentPath(), AddedFiles::Order::AsGiven);
     const int first = m_playlist.count();
     const int added = opened.entries.isEmpty() ? 0 : m_playlist.appendEntries(opened.entries);
     if (!opened.refused.isEmpty())

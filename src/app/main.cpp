@@ -37,7 +37,11 @@ int main(int argc, char** argv)
                      qUtf8Printable(parser.errorText()));
         return 1;
     }
-    const QStringList locations = CommandLine::locations(parser, QDir::currentPath());
+    // argv as QApplication has left it, without the options it took.
+    QByteArrayList rawArguments;
+    for (int k = 0; k < argc; ++k)
+        rawArguments << QByteArray(argv[k]);
+    const QStringList locations = CommandLine::locations(parser, rawArguments, QDir::currentPath());
 
     InstanceService instance;
     if (instance.claimSessionBus() == InstanceService::Claim::Taken &&

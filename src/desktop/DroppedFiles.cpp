@@ -1,13 +1,16 @@
 #include "desktop/DroppedFiles.h"
 
+#include "locations/EntryLocation.h"
+
 AddedFiles::Result droppedFiles(const QList<QUrl>& urls, qsizetype limit)
 {
     QStringList items;
     for (const QUrl& url : urls) {
         if (url.isLocalFile())
-            items << url.toLocalFile();
+            items << EntryLocation::location(url);
     }
-    return AddedFiles::entries(items, limit);
+    // A file manager drops absolute paths in the order of the clicks.
+    return AddedFiles::entries(items, {}, AddedFiles::Order::AsListed, limit);
 }
 
 QStringList droppedAudioFiles(const QList<QUrl>& urls, qsizetype limit)

@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <QUrl>
 
-// What a drop from a file manager, or the files named on the command line, add to the
-// playlist: the rules of AddedFiles. Addresses that are no local files are left out of a drop
-// (a web browser's links and pages are no tracks).
+// What a drop from a file manager adds to the playlist: the rules of AddedFiles, the dropped
+// items in the order the file manager lists them. Addresses that are no local files are left
+// out of a drop (a web browser's links and pages are no tracks).
 
 // The dropped local files, folders and playlists as entries, with the notes on what was refused.
 AddedFiles::Result droppedFiles(const QList<QUrl>& urls, qsizetype limit = maxEntries + 1);

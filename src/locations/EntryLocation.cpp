@@ -1,6 +1,7 @@
 #include "locations/EntryLocation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace EntryLocation {
@@ -110,6 +111,11 @@ QString resolve(const QString& entry, const QString& folder)
 {
     if (entry.isEmpty() || kind(entry) != Kind::File)
         return entry;
+    if (hasScheme(entry)) {
+        const QByteArray native = nativePath(entry);
+        if (!isText(native))
+            return location(native);
+    }
     const QString path = hasScheme(entry) ? localPath(entry).value_or(QString()) : entry;
     const QDir base(folder);
     QString asWritten = QDir::cleanPath(base.absoluteFilePath(path));
@@ -128,18 +134,65 @@ QString absoluteLocation(const QString& argument, const QString& folder)
     return QDir::cleanPath(QDir(folder).absoluteFilePath(argument));
 }
 
+QString absoluteLocation(const QByteArray& argument, const QString& folder)
+{
+    if (isText(argument))
+        return absoluteLocation(QFile::decodeName(argument), folder);
+    QByteArray path = argument;
+    if (!path.startsWith('/'))
+        path.prepend(QFile::encodeName(QDir(folder).absolutePath()) + '/');
+    // '/' and '.' are the same bytes in UTF-8 and in Latin-1, and no longer UTF-8 sequence holds
+    // them: cleaning the Latin-1 reading of the bytes cleans the bytes.
+    return location(QDir::cleanPath(QString::fromLatin1(path)).toLatin1());
+}
+
 QUrl url(const QString& location)
 {
     switch (kind(location)) {
     case Kind::Stream:
         return QUrl(location);
     case Kind::File:
+        if (hasScheme(location))
+            return QUrl(location);
         return QDir::isAbsolutePath(location) ? QUrl::fromLocalFile(location) : QUrl();
     case Kind::WindowsPath:
     case Kind::Address:
         break;
     }
     return {};
+}
+
+QByteArray nativePath(const QString& location)
+{
+    if (!isFileUrl(location))
+        return QFile::encodeName(location);
+    return QByteArray::fromPercentEncoding(QUrl(location).path(QUrl::FullyEncoded).toLatin1());
+}
+
+bool isText(QByteArrayView nativePath)
+{
+#ifdef Q_OS_UNIX
+    // Qt's own test for names it lists, and much quicker than decoding them.
+    return nativePath.isValidUtf8();
+#else
+    const QByteArray bytes = nativePath.toByteArray();
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+#endif
+}
+
+QString location(const QByteArray& nativePath)
+{
+    if (isText(nativePath))
+        return QFile::decodeName(nativePath);
+    // The characters that QUrl::fromLocalFile leaves as they are, too.
+    return QString::fromLatin1("file://" + nativePath.toPercentEncoding("/!$&'()*+,;=:@"));
+}
+
+QString location(const QUrl& fileUrl)
+{
+    const QByteArray native =
+        QByteArray::fromPercentEncoding(fileUrl.path(QUrl::FullyEncoded).toLatin1());
+    return isText(native) ? fileUrl.toLocalFile() : QString::fromLatin1(fileUrl.toEncoded());
 }
 
 } // namespace EntryLocation

@@ -1,6 +1,7 @@
 #include "loudness/ReplayGainTags.h"
 
-#include <QFile>
+#include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
 
 #include <taglib/apetag.h>
 #include <taglib/fileref.h>
@@ -101,7 +102,10 @@ std::vector<TagLib::PropertyMap> tagsOf(TagLib::File& file)
 
 std::optional<TrackLoudness> ReplayGainTags::read(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // TagLib would wait forever on a named pipe.
+    if (!LocalFile(path).isFile())
+        return std::nullopt;
+    const QByteArray name = EntryLocation::nativePath(path);
     TagLib::FileRef ref(name.constData(), false);
     TagLib::File* file = ref.file();
     if (!file || !file->isValid())

@@ -1,13 +1,12 @@
 #include "loudness/TrackScan.h"
 
 #include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
 #include "platform/GstSupport.h"
 #include "platform/LoudnessMeter.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/audio/audio.h>
-
-#include <QFileInfo>
 
 #include <memory>
 
@@ -119,7 +118,7 @@ bool TrackScan::start(const QString& path)
 TrackScan::Result TrackScan::measure(const QString& path, const std::atomic<bool>* stop)
 {
     Result result;
-    const QFileInfo info(path);
+    const LocalFile info(path);
     if (!info.isFile() || !info.isReadable())
         return result;
     result.outcome = Outcome::NoAudio;

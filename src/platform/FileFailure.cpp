@@ -1,6 +1,8 @@
 #include "platform/FileFailure.h"
 
-#include <QFile>
+#include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
+
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
@@ -18,7 +20,8 @@ bool readable(const QString& path)
 {
 #ifdef Q_OS_UNIX
     // Never blocks, even on a file that was replaced by a named pipe meanwhile.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(EntryLocation::nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno != EACCES && errno != EPERM;
     ::close(fd);
@@ -34,7 +37,8 @@ namespace FileFailure {
 
 Reason of(const QString& path)
 {
-    const QFileInfo info(path);
+    // A name that is no text comes as a file:// URL that keeps its bytes.
+    const LocalFile info(path);
     if (path.isEmpty() || !info.exists())
         return Reason::Missing;
     if (!info.isFile())

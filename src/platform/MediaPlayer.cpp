@@ -25,13 +25,13 @@
 #include "platform/MediaPlayer.h"
 
 #include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
 #include "platform/GainRamp.h"
 #include "platform/GstBusBridge.h"
 #include "platform/GstSupport.h"
 #include "platform/PipelineThread.h"
 #include "platform/TagReader.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -508,7 +508,7 @@ bool MediaPlayer::setFileName(const QString& path)
     m_fileName = path;
     close();
     const bool stream = EntryLocation::isStream(path);
-    const QFileInfo info(path);
+    const LocalFile info(path);
     m_failure = stream ? FileFailure::Reason::Unknown : FileFailure::of(path);
     if (m_failure != FileFailure::Reason::Unknown)
         return false;

@@ -1,6 +1,7 @@
 #include "platform/TagReader.h"
 
-#include <QFile>
+#include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -17,8 +18,11 @@ QString toQString(const TagLib::String& text)
 
 TagReader::TagReader(const QString& path)
 {
+    // TagLib would wait forever on a named pipe.
+    if (!LocalFile(path).isFile())
+        return;
     // Formats TagLib does not know (MIDI) simply have no tags.
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EntryLocation::nativePath(path);
     TagLib::FileRef file(name.constData(), false);
     if (file.isNull() || !file.tag())
         return;

@@ -6,6 +6,7 @@
 class TagReader
 {
 public:
+    // path: a path, or the file:// URL of a name that is no text.
     explicit TagReader(const QString& path);
 
     QString artist() const { return m_artist; }

@@ -92,6 +92,9 @@ TextLineReader::Status TextLineReader::next(QString& line)
         const QByteArrayView bytes = QByteArrayView(m_buffer).sliced(m_pos, stop - m_pos);
         line =
             m_unit == 1 ? TextCodec::decodeBytes(bytes) : TextCodec::decodeUtf16(bytes, m_encoding);
+        m_undecoded.reset();
+        if (m_unit == 1 && !bytes.isValidUtf8())
+            m_undecoded = bytes.toByteArray();
         if (end < 0) {
             m_pos = m_buffer.size();
             return Status::Line;

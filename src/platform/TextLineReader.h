@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
 
 // The lines of a text file, read a piece at a time, so that memory follows the longest line
@@ -30,6 +32,9 @@ public:
 
     Status next(QString& line);
     QString errorString() const;
+    // After a Line: its bytes when they are no valid UTF-8 (the line holds their Windows-1252
+    // reading), so that a file name in an older system's bytes can be kept as it was.
+    const std::optional<QByteArray>& undecodedLine() const { return m_undecoded; }
 
 private:
     bool fill();
@@ -44,4 +49,5 @@ private:
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Bytes;
     qsizetype m_unit = 1;
     QString m_error;
+    std::optional<QByteArray> m_undecoded;
 };

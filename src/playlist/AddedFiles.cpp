@@ -1,6 +1,7 @@
 #include "playlist/AddedFiles.h"
 
 #include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
 #include "playlist/AudioTypes.h"
 #include "playlist/PlaylistLoader.h"
 
@@ -30,7 +31,8 @@ QString shown(const QString& path)
 class Collector
 {
 public:
-    Collector(QString folder, qsizetype limit) : m_folder(std::move(folder)), m_limit(limit)
+    Collector(QString folder, AddedFiles::Order order, qsizetype limit)
+        : m_folder(std::move(folder)), m_order(order), m_limit(limit)
     {
         m_collator.setNumericMode(true);
         m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -42,7 +44,7 @@ public:
             if (hasLineBreak(text))
                 refuse(text, tr("its address holds a line break."));
             else
-                m_streams.append(text);
+                m_named.append({std::nullopt, text});
             return;
         }
         QString local = text;
@@ -55,26 +57,54 @@ public:
             }
             local = *std::move(path);
         }
-        const QFileInfo info(EntryLocation::absoluteLocation(local, m_folder));
-        if (!info.exists()) {
-            refuse(info.filePath(), tr("there is no such file or folder."));
+        // A URL keeps the bytes of a name that is no text, which its decoded path has lost.
+        const LocalFile file = EntryLocation::hasScheme(text) &&
+                                       !EntryLocation::isText(EntryLocation::nativePath(text))
+                                   ? LocalFile(text)
+                                   : LocalFile(EntryLocation::absoluteLocation(local, m_folder));
+        if (!file.exists()) {
+            refuse(file.filePath(), tr("there is no such file or folder."));
             return;
         }
-        m_tops.append(info);
+        m_named.append({file, {}});
     }
 
-    // The items given directly, folders first, in the order a file manager lists them.
-    // Streams after them, in the order given.
+    // As given, or (a drop) the folders first in the order a file manager lists them and the
+    // streams after them, in the order given.
     void walkItems()
     {
-        walk(std::move(m_tops), true);
-        for (const QString& stream : std::as_const(m_streams))
-            append(stream);
+        if (m_order == AddedFiles::Order::AsGiven) {
+            for (const Named& named : std::as_const(m_named)) {
+                if (result.full)
+                    return;
+                if (named.file)
+                    visit(*named.file, true);
+                else
+                    append(named.stream);
+            }
+            return;
+        }
+        QList<LocalFile> files;
+        for (const Named& named : std::as_const(m_named)) {
+            if (named.file)
+                files.append(*named.file);
+        }
+        walk(std::move(files), true);
+        for (const Named& named : std::as_const(m_named)) {
+            if (!named.file)
+                append(named.stream);
+        }
     }
 
     AddedFiles::Result result;
 
 private:
+    struct Named
+    {
+        std::optional<LocalFile> file;
+        QString stream;
+    };
+
     void refuse(const QString& path, const QString& why)
     {
         result.refused.append(u"\"%1\": %2"_s.arg(shown(path), why));
@@ -94,9 +124,9 @@ private:
             result.entries.append({friendly(path), path});
     }
 
-    void sortAsListed(QFileInfoList& items) const
+    void sortAsListed(QList<LocalFile>& items) const
     {
-        std::sort(items.begin(), items.end(), [this](const QFileInfo& a, const QFileInfo& b) {
+        std::sort(items.begin(), items.end(), [this](const LocalFile& a, const LocalFile& b) {
             if (a.isDir() != b.isDir())
                 return a.isDir();
             const int order = m_collator.compare(a.fileName(), b.fileName());
@@ -106,51 +136,60 @@ private:
         });
     }
 
-    void walk(QFileInfoList items, bool named)
+    void walk(QList<LocalFile> items, bool named)
     {
         sortAsListed(items);
-        for (const QFileInfo& item : std::as_const(items)) {
+        for (const LocalFile& item : std::as_const(items)) {
             if (result.full)
                 return;
-            const QString path = QDir::toNativeSeparators(item.absoluteFilePath());
-            if (item.isDir()) {
-                // Links may lead back into a folder already walked.
-                const QString canonical = item.canonicalFilePath();
-                if (canonical.isEmpty() || m_walked.contains(canonical))
-                    continue;
-                m_walked.insert(canonical);
-                walk(QDir(item.absoluteFilePath())
-                         .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                        QDir::System),
-                     false);
-            } else if (named && isPlaylistFileName(item.fileName()) && item.isFile()) {
-                if (hasLineBreak(path))
-                    refuse(path, tr("its name holds a line break, which no playlist can hold."));
-                else
-                    playlist(item);
-            } else if (!isAudioFileName(item.fileName())) {
-                // A folder's other files (covers, notes, its own playlists) are no mistake.
-                if (named)
-                    refuse(path, tr("it is no type of audio file that Vandrel plays."));
-            } else if (hasLineBreak(path)) {
-                refuse(path, tr("its name holds a line break, which no playlist can hold."));
-            } else if (item.isFile()) {
-                append(path);
-            }
+            visit(item, named);
         }
     }
 
-    void playlist(const QFileInfo& item)
+    void visit(const LocalFile& item, bool named)
     {
-        const QString folder = QDir::toNativeSeparators(item.absolutePath() + u'/');
+        const QString path = QDir::toNativeSeparators(item.absoluteFilePath());
+        // A URL holds no line break, but the display name made of it would.
+        const bool lineBreak = hasLineBreak(path) || hasLineBreak(item.fileName());
+        const QString shownPath = item.filePath();
+        if (item.isDir()) {
+            // Links may lead back into a folder already walked.
+            const QString canonical = item.canonicalFilePath();
+            if (canonical.isEmpty() || m_walked.contains(canonical))
+                return;
+            m_walked.insert(canonical);
+            walk(item.entries(), false);
+        } else if (named && isPlaylistFileName(item.fileName()) && item.isFile()) {
+            if (lineBreak)
+                refuse(shownPath, tr("its name holds a line break, which no playlist can hold."));
+            else if (item.isByteName())
+                refuse(shownPath, tr("its name is not valid UTF-8, and only playlists named in "
+                                     "UTF-8 can be read."));
+            else
+                playlist(item);
+        } else if (!isAudioFileName(item.fileName())) {
+            // A folder's other files (covers, notes, its own playlists) are no mistake.
+            if (named)
+                refuse(shownPath, tr("it is no type of audio file that Vandrel plays."));
+        } else if (lineBreak) {
+            refuse(shownPath, tr("its name holds a line break, which no playlist can hold."));
+        } else if (item.isFile()) {
+            append(path);
+        }
+    }
+
+    void playlist(const LocalFile& item)
+    {
+        const QString absolute = item.absoluteFilePath();
+        const QString folder = QDir::toNativeSeparators(QFileInfo(absolute).absolutePath() + u'/');
         const qsizetype room = std::max<qsizetype>(0, m_limit - result.entries.size());
-        PlaylistLoader::Result loaded = PlaylistLoader::load(item.absoluteFilePath(), folder, room);
+        PlaylistLoader::Result loaded = PlaylistLoader::load(absolute, folder, room);
         if (!loaded.ok) {
-            refuse(item.absoluteFilePath(), loaded.error);
+            refuse(absolute, loaded.error);
             return;
         }
         if (loaded.entries.isEmpty() && loaded.notes.isEmpty())
-            refuse(item.absoluteFilePath(), tr("the playlist holds no entries."));
+            refuse(absolute, tr("the playlist holds no entries."));
         result.entries.append(std::move(loaded.entries));
         result.refused.append(std::move(loaded.notes));
         if (loaded.full)
@@ -158,21 +197,20 @@ private:
     }
 
     QString m_folder;
+    AddedFiles::Order m_order;
     qsizetype m_limit;
     QCollator m_collator;
     QSet<QString> m_walked;
-    QFileInfoList m_tops;
-    QStringList m_streams;
+    QList<Named> m_named;
 };
 
 } // namespace
 
 namespace AddedFiles {
 
-Result entries(const QStringList& items, qsizetype limit)
+Result entries(const QStringList& items, const QString& folder, Order order, qsizetype limit)
 {
-    // Relative items name files from the working folder, as on a command line.
-    Collector collector(QDir::currentPath(), limit);
+    Collector collector(folder, order, limit);
     for (const QString& item : items)
         collector.item(item);
     collector.walkItems();

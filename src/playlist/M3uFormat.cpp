@@ -57,6 +57,7 @@ Reader::Result Reader::next(PlaylistEntry& entry)
                 return Result::End;
             // A record that the end of the file cuts short keeps its name and gets no path.
             m_inRecord = false;
+            m_pathBytes.reset();
             entry = {m_name.value_or(QString()), QString(), std::exchange(m_marked, false)};
             return Result::Entry;
         case TextLineReader::Status::TooLong:
@@ -77,10 +78,12 @@ Reader::Result Reader::next(PlaylistEntry& entry)
             if (isDirective(line))
                 continue;
             m_inRecord = false;
+            m_pathBytes = m_lines.undecodedLine();
             QString name = m_name ? *std::move(m_name) : friendly(line);
             entry = {std::move(name), std::move(line), std::exchange(m_marked, false)};
             return Result::Entry;
         } else if (!line.startsWith(u'#') && !isBlank(line)) {
+            m_pathBytes = m_lines.undecodedLine();
             entry = {friendly(line), std::move(line), std::exchange(m_marked, false)};
             return Result::Entry;
         }

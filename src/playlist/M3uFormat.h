@@ -44,6 +44,9 @@ public:
     explicit Reader(QIODevice& device);
 
     Result next(PlaylistEntry& entry);
+    // After an Entry: the bytes of its path line when they are no valid UTF-8 (see
+    // TextLineReader::undecodedLine).
+    const std::optional<QByteArray>& pathBytes() const { return m_pathBytes; }
     // After Failed: which problem, and the device's reason for a ReadError.
     Problem problem() const { return m_problem; }
     QString errorString() const;
@@ -53,6 +56,7 @@ private:
     bool m_inRecord = false;
     bool m_marked = false;
     std::optional<QString> m_name;
+    std::optional<QByteArray> m_pathBytes;
     Problem m_problem = Problem::None;
 };
 

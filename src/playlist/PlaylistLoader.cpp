@@ -1,6 +1,7 @@
 #include "playlist/PlaylistLoader.h"
 
 #include "locations/EntryLocation.h"
+#include "locations/LocalFile.h"
 #include "platform/TextFile.h"
 #include "playlist/AudioTypes.h"
 #include "playlist/M3uFormat.h"
@@ -65,6 +66,8 @@ public:
                 ok = false;
                 break;
             }
+            if (reader.pathBytes())
+                keepBytes(entry, *reader.pathBytes(), folder);
             if (!take(std::move(entry), folder, prefix, depth))
                 break;
         }
@@ -77,6 +80,22 @@ public:
     QStringList notes;
 
 private:
+    // A path line that is no UTF-8 may be a name in an older system's bytes. Where its
+    // Windows-1252 reading names no file but the bytes do, the entry keeps the bytes.
+    static void keepBytes(PlaylistEntry& entry, const QByteArray& bytes, const QString& folder)
+    {
+        if (EntryLocation::kind(entry.path) != EntryLocation::Kind::File ||
+            EntryLocation::hasScheme(entry.path) ||
+            QFileInfo::exists(EntryLocation::resolve(entry.path, folder)))
+            return;
+        QString kept = EntryLocation::absoluteLocation(bytes, folder);
+        if (!LocalFile(kept).exists())
+            return;
+        if (entry.name == friendly(entry.path))
+            entry.name = friendly(kept);
+        entry.path = std::move(kept);
+    }
+
     // False once the limit stops the reading.
     bool take(PlaylistEntry entry, const QString& folder, const QString& prefix, int depth)
     {

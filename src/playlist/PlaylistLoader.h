@@ -15,7 +15,9 @@
 //
 // An entry's text stays as it was read, except that a relative entry of a nested list gets
 // the folder of that list in front (as the entry naming the list wrote it), so that it still
-// names the same file from the folder of the outer list.
+// names the same file from the folder of the outer list, and that a path line that is no UTF-8
+// and names a file only by its bytes becomes that file's URL (EntryLocation::location), with
+// the display name friendly() gives for it where the file gave none.
 namespace PlaylistLoader {
 
 inline constexpr int maxDepth = 8;

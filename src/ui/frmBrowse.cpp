@@ -1,5 +1,6 @@
 #include "ui/frmBrowse.h"
 
+#include "locations/LocalFile.h"
 #include "platform/NamedFont.h"
 #include "platform/Twips.h"
 #include "playlist/AddedFiles.h"
@@ -195,6 +196,22 @@ void frmBrowse::refreshFiles()
                                                        QDir::Name | QDir::IgnoreCase);
     filelist->clear();
     filelist->addItems(names);
+    // QDir passes over names that are no text: each goes where QDir's order would put it,
+    // shown with replacement characters, and keeps its bytes in the item.
+    const auto before = [](const QString& a, const QString& b) {
+        return a.toLower() < b.toLower();
+    };
+    for (const LocalFile& file : LocalFile(m_folder).byteNamedEntries()) {
+        const QString shownName = file.fileName();
+        if (!file.isFile() || !QDir::match(patterns, shownName))
+            continue;
+        int row = 0;
+        while (row < filelist->count() && !before(shownName, filelist->item(row)->text()))
+            ++row;
+        auto* item = new QListWidgetItem(shownName);
+        item->setData(Qt::UserRole, file.absoluteFilePath());
+        filelist->insertItem(row, item);
+    }
 }
 
 void frmBrowse::take()
@@ -207,7 +224,10 @@ void frmBrowse::take()
         const QListWidgetItem* item = filelist->item(row);
         if (!item->isSelected())
             continue;
-        AddedFiles::Result added = AddedFiles::entries({joinPath(m_folder, item->text())});
+        const QString kept = item->data(Qt::UserRole).toString();
+        AddedFiles::Result added =
+            AddedFiles::entries({kept.isEmpty() ? joinPath(m_folder, item->text()) : kept},
+                                m_folder, AddedFiles::Order::AsGiven);
         chosen.append(std::move(added.entries));
         refused.append(std::move(added.refused));
     }

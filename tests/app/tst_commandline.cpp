@@ -2,11 +2,16 @@
 #include "PrivateBus.h"
 #include "TestMedia.h"
 
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
 #include <QDBusConnectionInterface>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -28,12 +33,17 @@ private Q_SLOTS:
     void cleanup();
     void textOnly_data();
     void textOnly();
+    void locationsKeepTheirBytes_data();
+    void locationsKeepTheirBytes();
     void argumentsPlayAtFirstStart();
+    void byteNameFirstAsGiven();
     void secondStartHandsOver();
 
 private:
-    // The program on the test's bus with an offscreen window and no sound server.
-    std::unique_ptr<QProcess> startPlayer(const QStringList& arguments);
+    // The program on the test's bus with an offscreen window and no sound server; or program
+    // in that setting, such as a shell that starts it.
+    std::unique_ptr<QProcess> startPlayer(const QStringList& arguments,
+                                          const QString& program = QStringLiteral(VANDREL_BINARY));
     QVariant property(const QString& name);
     bool playerOnBus();
     void quitPlayer(QProcess& player);
@@ -60,7 +70,8 @@ void TestCommandLine::cleanup()
     m_first.reset();
 }
 
-std::unique_ptr<QProcess> TestCommandLine::startPlayer(const QStringList& arguments)
+std::unique_ptr<QProcess> TestCommandLine::startPlayer(const QStringList& arguments,
+                                                       const QString& program)
 {
     auto player = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -71,7 +82,7 @@ std::unique_ptr<QProcess> TestCommandLine::startPlayer(const QStringList& argume
     env.insert(u"PULSE_SERVER"_s, u"unix:"_s + m_runtime.filePath(u"no-pulse"_s));
     player->setProcessEnvironment(env);
     player->setWorkingDirectory(m_dir.path());
-    player->start(QStringLiteral(VANDREL_BINARY), arguments);
+    player->start(program, arguments);
     return player;
 }
 
@@ -148,6 +159,35 @@ void TestCommandLine::textOnly()
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
 }
 
+void TestCommandLine::locationsKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArrayList>("argv");
+    QTest::addColumn<QStringList>("locations");
+
+    QTest::newRow("paths and an address, in their order")
+        << QByteArrayList{"vandrel", "b.mp3", "/m/a.mp3", "http://radio.test/x"}
+        << QStringList{u"/home/u/b.mp3"_s, u"/m/a.mp3"_s, u"http://radio.test/x"_s};
+    QTest::newRow("names that are no UTF-8 and read alike")
+        << QByteArrayList{"vandrel", "\xE9.mp3", "--", "/m/\xE8.mp3"}
+        << QStringList{u"file:///home/u/%E9.mp3"_s, u"file:///m/%E8.mp3"_s};
+    QTest::newRow("UTF-8") << QByteArrayList{"vandrel", "caf\xC3\xA9.mp3"}
+                           << QStringList{u"/home/u/café.mp3"_s};
+}
+
+void TestCommandLine::locationsKeepTheirBytes()
+{
+    QFETCH(QByteArrayList, argv);
+    QFETCH(QStringList, locations);
+
+    QStringList arguments;
+    for (const QByteArray& argument : std::as_const(argv))
+        arguments << QString::fromLocal8Bit(argument);
+    QCommandLineParser parser;
+    CommandLine::setUp(parser);
+    QVERIFY(parser.parse(arguments));
+    QCOMPARE(CommandLine::locations(parser, argv, u"/home/u"_s), locations);
+}
+
 void TestCommandLine::argumentsPlayAtFirstStart()
 {
     const QString track = TestMedia::tone(m_dir.path(), u"first start.wav"_s, 20.0);
@@ -161,6 +201,28 @@ void TestCommandLine::argumentsPlayAtFirstStart()
              QUrl::fromLocalFile(track).toString(QUrl::FullyEncoded));
     QCOMPARE(property(u"CanGoNext"_s), QVariant(false));
     quitPlayer(*m_first);
+}
+
+void TestCommandLine::byteNameFirstAsGiven()
+{
+    const QString track = TestMedia::tone(m_dir.path(), u"byte name.mp3"_s, 20.0);
+    QVERIFY(!TestMedia::tone(m_dir.path(), u"a.wav"_s, 20.0).isEmpty());
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/bad\xFF\xFE.mp3";
+    QVERIFY(!track.isEmpty() &&
+            std::rename(QFile::encodeName(track).constData(), name.constData()) == 0);
+    // A name that is no UTF-8 reaches the program only in its bytes, as a shell passes it; it
+    // comes before a.wav, as given.
+    m_first = startPlayer({u"-c"_s, u"exec \"$0\" \"$(printf 'bad\\377\\376.mp3')\" a.wav"_s,
+                           QStringLiteral(VANDREL_BINARY)},
+                          u"/bin/sh"_s);
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 10000);
+    QCOMPARE(property(u"Metadata"_s).toMap().value(u"xesam:url"_s).toString(),
+             u"file://"_s + m_dir.path() + u"/bad%FF%FE.mp3"_s);
+    QCOMPARE(property(u"CanGoNext"_s), QVariant(true));
+    quitPlayer(*m_first);
+    std::remove(name.constData());
 }
 
 void TestCommandLine::secondStartHandsOver()

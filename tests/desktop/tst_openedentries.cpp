@@ -158,6 +158,23 @@ void TestOpenedEntries::entries_data()
                        u"http://radio.test/b.mp3"_s}
         << QStringList{u"a|<dir>/a.mp3"_s, u"b|http://radio.test/b.mp3"_s}
         << QStringList{u"gone.mp3"_s, u"notes.txt"_s};
+    QTest::newRow("files in the order given, not by name")
+        << QStringList{at(u"sub/c.mid"_s), at(u"my song.mp3"_s), at(u"a.mp3"_s)}
+        << QStringList{u"c|<dir>/sub/c.mid"_s, u"my song|<dir>/my song.mp3"_s, u"a|<dir>/a.mp3"_s}
+        << QStringList{};
+    QTest::newRow("a folder among files, its own files by name")
+        << QStringList{at(u"my song.mp3"_s), at(u"sub"_s), at(u"a.mp3"_s)}
+        << QStringList{u"my song|<dir>/my song.mp3"_s, u"b|<dir>/sub/b.wav"_s,
+                       u"c|<dir>/sub/c.mid"_s, u"a|<dir>/a.mp3"_s}
+        << QStringList{};
+    QTest::newRow("a stream in its place")
+        << QStringList{at(u"my song.mp3"_s), u"http://radio.test/b.mp3"_s, at(u"a.mp3"_s)}
+        << QStringList{u"my song|<dir>/my song.mp3"_s, u"b|http://radio.test/b.mp3"_s,
+                       u"a|<dir>/a.mp3"_s}
+        << QStringList{};
+    QTest::newRow("relative items from the folder given")
+        << QStringList{u"sub/b.wav"_s, u"./a.mp3"_s}
+        << QStringList{u"b|<dir>/sub/b.wav"_s, u"a|<dir>/a.mp3"_s} << QStringList{};
 }
 
 void TestOpenedEntries::entries()
@@ -166,7 +183,8 @@ void TestOpenedEntries::entries()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, failures);
 
-    const AddedFiles::Result opened = AddedFiles::entries(locations);
+    const AddedFiles::Result opened =
+        AddedFiles::entries(locations, m_dir.path(), AddedFiles::Order::AsGiven);
     QStringList actual;
     for (const PlaylistEntry& entry : opened.entries)
         actual << entry.name + u'|' + QString(entry.path).replace(m_dir.path(), u"<dir>"_s);

@@ -98,6 +98,8 @@ private Q_SLOTS:
         QTest::newRow("text") << TestMedia::textFile(m_dir.path(), u"t.mp3"_s, "not audio");
         QTest::newRow("empty") << TestMedia::zeroByteFile(m_dir.path(), u"z.flac"_s);
         QTest::newRow("missing") << m_dir.filePath(u"gone.mp3"_s);
+        // Opening a named pipe for its tags would wait for a writer forever.
+        QTest::newRow("named pipe") << TestMedia::namedPipe(m_dir.path(), u"fifo.mp3"_s);
         const QString broken = TestMedia::tone(m_dir.path(), u"broken.flac"_s, 1.0);
         LevelMedia::writeGain(broken, Tag::Xiph, u"loud"_s);
         QTest::newRow("gain no number") << broken;

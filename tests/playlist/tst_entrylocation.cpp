@@ -1,5 +1,6 @@
 #include "locations/EntryLocation.h"
 #include "playlist/M3uFormat.h"
+#include "playlist/PlaylistRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,43 @@ private Q_SLOTS:
         QCOMPARE(EntryLocation::isRelative(text), relative);
         if (relative)
             QVERIFY(EntryLocation::resolve(text, u"/home/u"_s).startsWith(u"/home/u/"_s));
+    }
+
+    // A name that is no UTF-8 stays in its bytes: as a file:// URL, shown with replacement
+    // characters. A name in UTF-8 stays the path it always was.
+    void byteNames_data()
+    {
+        QTest::addColumn<QByteArray>("argument");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("Latin-1") << "/m/caf\xE9.mp3"_ba << u"file:///m/caf%E9.mp3"_s
+                                 << u"caf\uFFFD"_s;
+        QTest::newRow("blank, hash and percent beside it")
+            << "/m/a b#1%\xFF.mp3"_ba << u"file:///m/a%20b%231%25%FF.mp3"_s << u"a b#1%\uFFFD"_s;
+        QTest::newRow("in a folder that is no UTF-8")
+            << "/m/\xE9t\xE9/a.mp3"_ba << u"file:///m/%E9t%E9/a.mp3"_s << u"a"_s;
+        QTest::newRow("relative, dots cleaned")
+            << "../x/./\xE9.mp3"_ba << u"file:///home/x/%E9.mp3"_s << u"\uFFFD"_s;
+        QTest::newRow("UTF-8 stays a path")
+            << "caf\xC3\xA9.mp3"_ba << u"/home/u/café.mp3"_s << u"café"_s;
+    }
+
+    void byteNames()
+    {
+        QFETCH(QByteArray, argument);
+        QFETCH(QString, location);
+        QFETCH(QString, name);
+
+        QCOMPARE(EntryLocation::absoluteLocation(argument, u"/home/u"_s), location);
+        QCOMPARE(EntryLocation::location(EntryLocation::nativePath(location)), location);
+        QCOMPARE(friendly(location), name);
+        if (EntryLocation::isText(argument))
+            return;
+        QCOMPARE(EntryLocation::kind(location), Kind::File);
+        QCOMPARE(EntryLocation::resolve(location, u"/elsewhere"_s), location);
+        QCOMPARE(EntryLocation::url(location).toEncoded(), location.toLatin1());
+        QCOMPARE(EntryLocation::location(EntryLocation::url(location)), location);
     }
 
 private:

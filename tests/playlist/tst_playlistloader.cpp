@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 using Entries = QList<PlaylistEntry>;
@@ -210,6 +212,62 @@ private Q_SLOTS:
         QVERIFY(result.ok);
         QCOMPARE(result.entries.size(), 50);
         QVERIFY(!result.notes.isEmpty());
+    }
+
+    // A path line that is no UTF-8 is read as Windows-1252, as ever; where only its bytes name
+    // a file (old Latin-1 media), the entry keeps them. "@" stands for the folder.
+    void byteNamedLines_data()
+    {
+        QTest::addColumn<QByteArrayList>("onDisk");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<Entries>("expected");
+
+        QTest::newRow("relative, named as shown")
+            << QByteArrayList{"bad\xFF\xFE.mp3"} << "bad\xFF\xFE.mp3\r\n"_ba
+            << Entries{{u"bad\uFFFD\uFFFD"_s, u"file://@/bad%FF%FE.mp3"_s}};
+        QTest::newRow("in a subfolder, its #EXTINF name kept")
+            << QByteArrayList{"sub/caf\xE9.mp3"}
+            << "#EXTM3U\r\n#EXTINF:-1,Caf\xE9 Song\r\nsub/caf\xE9.mp3\r\n"_ba
+            << Entries{{u"Café Song"_s, u"file://@/sub/caf%E9.mp3"_s}};
+        QTest::newRow("absolute") << QByteArrayList{"x\x92s.mp3"} << "@/x\x92s.mp3\r\n"_ba
+                                  << Entries{{u"x\uFFFDs"_s, u"file://@/x%92s.mp3"_s}};
+        QTest::newRow("its Windows-1252 reading names a file too")
+            << QByteArrayList{"caf\xC3\xA9.mp3", "caf\xE9.mp3"} << "caf\xE9.mp3\r\n"_ba
+            << Entries{{u"café"_s, u"café.mp3"_s}};
+        QTest::newRow("no file either way")
+            << QByteArrayList{} << "caf\xE9.mp3\r\n"_ba << Entries{{u"café"_s, u"café.mp3"_s}};
+        QTest::newRow("Windows path")
+            << QByteArrayList{"caf\xE9.mp3"} << "C:\\M\\caf\xE9.mp3\r\n"_ba
+            << Entries{{u"café"_s, u"C:\\M\\café.mp3"_s}};
+    }
+
+    void byteNamedLines()
+    {
+        QFETCH(QByteArrayList, onDisk);
+        QFETCH(QByteArray, list);
+        QFETCH(Entries, expected);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid() && QDir(dir.path()).mkdir(u"sub"_s));
+        const QByteArray at = QFile::encodeName(dir.path());
+        QByteArrayList made;
+        for (const QByteArray& name : std::as_const(onDisk)) {
+            made << at + '/' + name;
+            std::FILE* file = std::fopen(made.constLast().constData(), "w");
+            QVERIFY(file);
+            std::fclose(file);
+        }
+        QFile file(dir.filePath(u"l.m3u"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(list.replace('@', at));
+        file.close();
+        for (PlaylistEntry& e : expected)
+            e.path.replace(u'@', dir.path());
+
+        const PlaylistLoader::Result result = PlaylistLoader::load(file.fileName());
+        for (const QByteArray& path : std::as_const(made))
+            std::remove(path.constData());
+        QCOMPARE(result.entries, expected);
     }
 };
 

@@ -433,16 +433,15 @@ void TestPlaylistDrop::dropOntoAWindowWithControls()
 
 void TestPlaylistDrop::commandLineItems()
 {
-    // What the command line hands over: paths, relative ones too, file:// and stream addresses.
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(m_tree.path());
+    // What the command line hands over, in its order: paths, relative ones too, file:// and
+    // stream addresses.
     const AddedFiles::Result r = AddedFiles::entries(
         {u"other/c.mp3"_s, QUrl::fromLocalFile(path(u"music/b.mp3"_s)).toString(),
-         u"https://radio.example.org/live"_s, u"sftp://host/x.mp3"_s, u"music/gone.mp3"_s});
-    QDir::setCurrent(before);
+         u"https://radio.example.org/live"_s, u"sftp://host/x.mp3"_s, u"music/gone.mp3"_s},
+        m_tree.path(), AddedFiles::Order::AsGiven);
     QCOMPARE(r.entries,
-             (QList<PlaylistEntry>{{u"b"_s, QDir::toNativeSeparators(path(u"music/b.mp3"_s))},
-                                   {u"c"_s, QDir::toNativeSeparators(path(u"other/c.mp3"_s))},
+             (QList<PlaylistEntry>{{u"c"_s, QDir::toNativeSeparators(path(u"other/c.mp3"_s))},
+                                   {u"b"_s, QDir::toNativeSeparators(path(u"music/b.mp3"_s))},
                                    {u"live"_s, u"https://radio.example.org/live"_s}}));
     QCOMPARE(r.refused.size(), 2);
     QVERIFY2(r.refused[0].contains(u"sftp://host/x.mp3"_s), qPrintable(r.refused[0]));

@@ -7,6 +7,7 @@
 #include "FileCommandFakes.h"
 #include "SequencerFakes.h"
 #include "ShowData.h"
+#include "TestMedia.h"
 
 #include "locations/EntryFolder.h"
 #include "platform/SpeechEngine.h"
@@ -285,6 +286,14 @@ private Q_SLOTS:
         f.playlist.select(5);
         QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path()),
                  u"Hier ist Artist mit dem super Titel Title"_s);
+        // A named pipe has no tags to read; opening it for them would hang the window.
+        const QTemporaryDir pipes;
+        const QString fifo = TestMedia::namedPipe(pipes.path(), u"Live - Pipe.mp3"_s);
+        f.playlist.appendEntries({{u"Live - Pipe"_s, fifo}});
+        f.playlist.select(6);
+        QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path()),
+                 u"Hier ist Live mit dem super Titel Pipe"_s);
+        f.playlist.select(5);
 
         VoiceTest::toggle(f.spk, f.settings.values().voice, sample);
         QCOMPARE(f.spk.spoken, QStringList{sample});
