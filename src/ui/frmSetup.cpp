@@ -48,10 +48,10 @@ using namespace DialogControls;
 
 namespace {
 
-// What a number field says when it refuses a key.
+// What a number field says when it refuses a key, in lines short enough for a tooltip.
 QString refusalText(const QString& name, SettingsNumbers::Range range)
 {
-    return u"The %1 takes numbers %2, with at most %3 decimals after a point or a comma."_s
+    return u"The %1 takes numbers %2,\nwith at most %3 decimals after a point or a comma."_s
         .arg(name, SettingsNumbers::rangeText(range))
         .arg(SettingsNumbers::decimals);
 }
@@ -341,7 +341,7 @@ void frmSetup::refuse(const NumberField& field)
 {
     QString text = refusalText(field.name, field.range);
     if (field.edit == txtFadeUp)
-        text += u" %1 is the longest time that fades up: from 200/77 s on, the music would "
+        text += u"\n%1 is the longest time that fades up: from 200/77 s on,\nthe music would "
                 "stay lowered."_s.arg(QString::number(field.range.highest));
     QToolTip::showText(field.edit->mapToGlobal(QPoint(0, field.edit->height())), text, field.edit);
 }

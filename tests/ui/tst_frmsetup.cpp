@@ -766,6 +766,8 @@ void TestFrmSetup::fadeUpTakes_data()
     QTest::newRow("no reduction") << u"0"_s << u"1"_s << u"fades up in 0.1 s"_s;
     QTest::newRow("largest reduction, longest time")
         << u"40"_s << u"2.59"_s << u"fades up in 50.1 s"_s;
+    QTest::newRow("the longest of all, from a file")
+        << u"1000"_s << u"3"_s << u"fades up in 125.1 s"_s;
     QTest::newRow("a raise from a file") << u"-7"_s << u"1"_s << u"no fade up"_s;
     QTest::newRow("no number: the defaults") << u""_s << u""_s << u"fades up in 1.1 s"_s;
 }
