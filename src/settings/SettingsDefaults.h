@@ -7,7 +7,7 @@
 
 // The settings' defaults, written once: the settings values start with them, the "def."
 // buttons set them, the show falls back to them where a field holds no number, and the setup
-// file leaves out what still has them.
+// file leaves out what still has them. Beside them, the numbers each field takes.
 namespace SettingsDefaults {
 
 inline constexpr double gain = 13.0;     // gain reduction while speaking, dB
