@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/VoiceList.h"
+#include "settings/SettingsNumbers.h"
 
 #include <QString>
 
 // The settings' defaults, written once: the settings values start with them, the "def."
 // buttons set them, the show falls back to them where a field holds no number, and the setup
-// file leaves out what still has them.
+// file leaves out what still has them. Beside them, the numbers each field takes.
 namespace SettingsDefaults {
 
 inline constexpr double gain = 13.0;     // gain reduction while speaking, dB
@@ -22,6 +23,19 @@ inline constexpr double loudnessTarget = -18.0; // LUFS, the ReplayGain 2.0 refe
 inline constexpr double loudnessTargetLowest = -23.0;
 inline constexpr double loudnessTargetHighest = -14.0;
 inline constexpr double voiceLevel = 0.0; // dB over the voice's own or leveled loudness
+
+// The numbers each field takes as the user types them.
+inline constexpr SettingsNumbers::Range crossRange{0, 30};
+// Past the jingle's end the next track starts anyway.
+inline constexpr SettingsNumbers::Range startNextRange{0, 60};
+// The fade-up's step of 200 - Int(77 F) hundredths of a decibel is no longer positive from
+// 200/77 s on, and the music would never come back up: this is the longest time that fades.
+inline constexpr SettingsNumbers::Range fadeUpRange{0, 2.59};
+// More than this leaves the music inaudible under the voice.
+inline constexpr SettingsNumbers::Range gainRange{0, 40};
+inline constexpr SettingsNumbers::Range loudnessTargetRange{loudnessTargetLowest,
+                                                            loudnessTargetHighest};
+inline constexpr SettingsNumbers::Range voiceLevelRange{-20, 20};
 
 // A number's field text as the "def." button writes it: "13", not "13.0".
 inline QString text(double value)

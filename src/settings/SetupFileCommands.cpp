@@ -162,10 +162,19 @@ bool SetupFileCommands::loadSetup()
     // A folder that cannot be entered is still kept as the browse folder.
     if (read.hasBrowsePath)
         m_folder.enter(d.settings.browsePath);
-    if (!voiceInstalled) {
+    // Whatever could not be taken is told in one message.
+    if (!voiceInstalled && read.refused.isEmpty()) {
         report.warning(tr("The setup file\n\n\"%1\"\n\nnames the voice \"%2\", which is not "
                           "installed. The voice stays as it was; everything else was loaded.")
                            .arg(report.shownName(), d.settings.voice));
+    } else if (!read.refused.isEmpty()) {
+        QStringList untaken = read.refused;
+        if (!voiceInstalled)
+            untaken.prepend(tr("The voice \"%1\" is not installed; the voice stays as it was.")
+                                .arg(d.settings.voice));
+        report.warning(tr("The setup file\n\n\"%1\"\n\nwas loaded except for these "
+                          "values:\n\n%2")
+                           .arg(report.shownName(), untaken.join(u"\n\n"_s)));
     }
     return true;
 }

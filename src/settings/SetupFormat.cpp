@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 #include "platform/VoiceList.h"
 #include "playlist/PlaylistRules.h"
+#include "settings/SettingsDefaults.h"
 #include "settings/SettingsNumbers.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ constexpr QLatin1StringView voice("Voice=");
 constexpr QLatin1StringView crossfade("Crossfade=");
 constexpr QLatin1StringView jingleCount("JingleCount=");
 constexpr QLatin1StringView noAnnounce("NoAnnounce=");
+constexpr QLatin1StringView levelTracks("LevelTracks=");
+constexpr QLatin1StringView loudnessTarget("LoudnessTarget=");
+constexpr QLatin1StringView voiceLevel("VoiceLevel=");
 } // namespace Key
 
 // The character of line k just after the length of `key`, as a digit, or -1.
@@ -84,12 +88,39 @@ std::optional<int> trackCount(const QString& text)
     return n;
 }
 
+// A number's line: the field takes the number when it lies in the range; otherwise the field
+// keeps what it holds and the refusal is told.
+void takeNumber(QString& field, const QString& line, QLatin1StringView key,
+                SettingsNumbers::Range range, QLatin1StringView name, QStringList& refused)
+{
+    if (const auto v = SettingsNumbers::inRange(line.sliced(key.size()), range)) {
+        field = QString::number(*v);
+        return;
+    }
+    refused.append(u"\"%1\" is no number %2; the %3 stays at %4."_s.arg(
+        line, SettingsNumbers::rangeText(range), name, field));
+}
+
 // The lines after the format's last one, from line k on.
-void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& d)
+void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& d,
+                    QStringList& refused)
 {
     for (; k < lines.size(); ++k) {
         const QString& line = lines.at(k);
-        if (line.startsWith(Key::voice)) {
+        if (line.startsWith(Key::levelTracks)) {
+            const QString v = line.sliced(Key::levelTracks.size()).trimmed();
+            if (v == u"0"_s || v == u"1"_s)
+                d.settings.levelTracks = v == u"1"_s;
+            else
+                refused.append(u"\"%1\" is neither 0 nor 1; level tracks stays %2."_s.arg(
+                    line, d.settings.levelTracks ? u"on"_s : u"off"_s));
+        } else if (line.startsWith(Key::loudnessTarget)) {
+            takeNumber(d.settings.loudnessTarget, line, Key::loudnessTarget,
+                       SettingsDefaults::loudnessTargetRange, "loudness target (LUFS)"_L1, refused);
+        } else if (line.startsWith(Key::voiceLevel)) {
+            takeNumber(d.settings.voiceLevel, line, Key::voiceLevel,
+                       SettingsDefaults::voiceLevelRange, "voice level (dB)"_L1, refused);
+        } else if (line.startsWith(Key::voice)) {
             d.settings.voice = line.sliced(Key::voice.size());
         } else if (line.startsWith(Key::crossfade)) {
             d.settings.crossfade = line.sliced(Key::crossfade.size()).trimmed() == u"1"_s;
@@ -117,7 +148,7 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
 
 SetupFormat::ReadResult failure(SetupFormat::ReadError error, QString reason = {})
 {
-    return {error, std::move(reason), {}, false};
+    return {error, std::move(reason), {}, false, {}};
 }
 
 } // namespace
@@ -170,6 +201,9 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     const SettingsValues defaults;
     s.voice = defaults.voice;
     s.crossfade = defaults.crossfade;
+    s.levelTracks = defaults.levelTracks;
+    s.loudnessTarget = defaults.loudnessTarget;
+    s.voiceLevel = defaults.voiceLevel;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -184,7 +218,7 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     k += 2;
     take(s.text1, valueAfter(lines, k++, Key::text1));
     take(s.text2, valueAfter(lines, k++, Key::text2));
-    readExtensions(lines, k, d);
+    readExtensions(lines, k, d, result.refused);
     return result;
 }
 
@@ -232,6 +266,24 @@ WriteResult write(const Values& values)
         for (const int k : values.noAnnounce)
             marks.append(QString::number(k));
         lines << Key::noAnnounce + marks.join(u',');
+    }
+    if (s.levelTracks)
+        lines << Key::levelTracks + u'1';
+    struct Level
+    {
+        const QString& text;
+        QLatin1StringView key;
+        double byDefault;
+    };
+    const Level levels[] = {
+        {s.loudnessTarget, Key::loudnessTarget, SettingsDefaults::loudnessTarget},
+        {s.voiceLevel, Key::voiceLevel, SettingsDefaults::voiceLevel},
+    };
+    for (const Level& l : levels) {
+        // Only a number other than the default has a line.
+        const auto v = SettingsNumbers::parse(l.text);
+        if (v && *v != l.byDefault)
+            lines << l.key + QString::number(*v);
     }
     return {TextCodec::encodeLines(lines), {}};
 }

@@ -41,11 +41,16 @@ struct ReadResult
     Values data;    // meaningful only when error is None
     // The file names Pfad, as format 2 does; it is entered as where relative entries lead from.
     bool hasBrowsePath = false;
+    // One sentence for each line after the format's own whose value cannot be taken: it names
+    // the line, what its key takes and the value kept instead, the default.
+    QStringList refused{};
 };
 
 // The current values with what the file sets applied. A value that the file lacks, that is too
 // short to reach its first character, or that is no number where a number belongs, stays as
-// `current` has it; but no "Voice=" line is the default voice and no "Crossfade=" line is off.
+// `current` has it; but a value written only when not default (the voice, crossfade, level
+// tracks, the loudness target, the voice level) is the default when its line is missing, and
+// the last three keep it too when their line holds what they cannot take.
 // The marks are within the playlist, ascending, each once.
 ReadResult read(const QByteArray& bytes, const SettingsValues& current);
 

@@ -9,10 +9,13 @@
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/PronunciationFile.h"
+#include "settings/SettingsDefaults.h"
 #include "settings/SetupFileCommands.h"
 #include "settings/ShowSettings.h"
 #include "ui/DialogControls.h"
+#include "ui/FadeUpDuration.h"
 #include "ui/IPlayerWindow.h"
+#include "ui/NumberValidator.h"
 #include "ui/PlaylistOrder.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtMessages.h"
@@ -25,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +37,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
@@ -40,6 +45,18 @@
 
 using namespace Qt::StringLiterals;
 using namespace DialogControls;
+
+namespace {
+
+// What a number field says when it refuses a key, in lines short enough for a tooltip.
+QString refusalText(const QString& name, SettingsNumbers::Range range)
+{
+    return u"The %1 takes numbers %2,\nwith at most %3 decimals after a point or a comma."_s
+        .arg(name, SettingsNumbers::rangeText(range))
+        .arg(SettingsNumbers::decimals);
+}
+
+} // namespace
 
 frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel& playlist,
                    PlaylistModel& jingles, ShowSettings& settings, EntryFolder& folder,
@@ -56,6 +73,7 @@ frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel&
     m_playlist.setNotAnnouncedIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
     buildPlaylistControls();
     buildValueControls();
+    buildLevelControls();
     buildTextControls();
     buildVoiceControls();
     m_links = new SetupLinks(
@@ -132,11 +150,34 @@ void frmSetup::buildValueControls()
     Label5 = label(fraTimes, u"fade up time (sec):"_s, twipsRect(120, 1920, 1455, 255));
     cmdDefFadeUpTime = button(fraTimes, u"def."_s, twipsRect(120, 2160, 495, 255));
     txtFadeUp = field(fraTimes, twipsRect(720, 2160, 855, 285));
+    // Under the fade-up time; the gain's label gives up its spare lower part for it.
+    lblFadeUpTakes = label(fraTimes, QString(), twipsRect(120, 2460, 1575, 240));
+    lblFadeUpTakes->setToolTip(
+        u"How long the music takes to come back up after the announcement."_s);
     Label6 =
-        label(fraTimes, u"gain reduction while speaking (dB):"_s, twipsRect(120, 2600, 1455, 495));
+        label(fraTimes, u"gain reduction while speaking (dB):"_s, twipsRect(120, 2700, 1455, 420));
     cmdDefGain = button(fraTimes, u"def."_s, twipsRect(120, 3120, 495, 255));
     txtGain = field(fraTimes, twipsRect(720, 3120, 855, 285));
     for (QPushButton* def : {cmdCrossDef, cmdStartNextDef, cmdDefFadeUpTime, cmdDefGain})
+        def->setToolTip(u"Sets the value to its default."_s);
+}
+
+// Below the logo, above the voice.
+void frmSetup::buildLevelControls()
+{
+    chkLevel = new QCheckBox(u"level tracks to"_s, this);
+    chkLevel->setGeometry(twipsRect(5880, 4920, 1815, 240));
+    chkLevel->setToolTip(u"Plays every track and jingle at the one loudness below."_s);
+    cmdLoudnessDef = button(this, u"def."_s, twipsRect(5880, 5175, 495, 255));
+    txtLoudness = field(this, twipsRect(6480, 5160, 600, 285));
+    txtLoudness->setToolTip(u"The loudness every track is leveled to, in LUFS."_s);
+    lblLoudnessUnit = label(this, u"LUFS"_s, twipsRect(7140, 5190, 555, 255));
+    lblVoiceLevel = label(this, u"voice level (dB):"_s, twipsRect(5880, 5865, 1815, 240));
+    cmdVoiceLevelDef = button(this, u"def."_s, twipsRect(5880, 6120, 495, 255));
+    txtVoiceLevel = field(this, twipsRect(6480, 6105, 600, 285));
+    txtVoiceLevel->setToolTip(u"Raises or lowers the voice: over the music when tracks are "
+                              "leveled, else over its own level."_s);
+    for (QPushButton* def : {cmdLoudnessDef, cmdVoiceLevelDef})
         def->setToolTip(u"Sets the value to its default."_s);
 }
 
@@ -157,8 +198,8 @@ void frmSetup::buildTextControls()
         bold->setTextFormat(Qt::PlainText);
     }
 
-    // Beside the phrases' frame, clear of its rows.
-    cmdTestVoice = button(this, u"Test voice"_s, twipsRect(5880, 6030, 1815, 375));
+    // Under the phrases it speaks, between the window's buttons.
+    cmdTestVoice = button(this, u"Test voice"_s, twipsRect(1440, 6720, 1215, 375));
     cmdTestVoice->setToolTip(
         u"Speaks the two texts with the selected track, or a sample; again to silence it."_s);
 
@@ -176,9 +217,9 @@ void frmSetup::buildTextControls()
 void frmSetup::buildVoiceControls()
 {
     lblVoice = new QLabel(u"Voice:"_s, this);
-    lblVoice->setGeometry(twipsRect(5880, 5040, 1815, 240));
+    lblVoice->setGeometry(twipsRect(5880, 5535, 465, 255));
     cboVoice = new QComboBox(this);
-    cboVoice->setGeometry(twipsRect(5880, 5280, 1815, 315));
+    cboVoice->setGeometry(twipsRect(6360, 5505, 1335, 315));
     const QList<Voice>& voices = m_settings.voices();
     for (const Voice& v : voices)
         cboVoice->addItem(v.name, v.language);
@@ -192,7 +233,7 @@ void frmSetup::buildVoiceControls()
                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     lblVoice->setBuddy(cboVoice);
     cmdPronunciations = new QPushButton(u"Pronunciations..."_s, this);
-    cmdPronunciations->setGeometry(twipsRect(5880, 5640, 1815, 330));
+    cmdPronunciations->setGeometry(twipsRect(5880, 6450, 1815, 300));
     cmdPronunciations->setToolTip(u"Edits how names are spoken."_s);
 }
 
@@ -217,7 +258,9 @@ void frmSetup::wireCommands()
         {cmdDefFadeUpTime, &SettingsValues::fadeUp},
         {cmdDefGain, &SettingsValues::gain},
         {cmdCrossDef, &SettingsValues::cross},
-        {cmdStartNextDef, &SettingsValues::jingle}};
+        {cmdStartNextDef, &SettingsValues::jingle},
+        {cmdLoudnessDef, &SettingsValues::loudnessTarget},
+        {cmdVoiceLevelDef, &SettingsValues::voiceLevel}};
     for (const auto& [def, field] : defaults)
         connect(def, &QPushButton::clicked, this,
                 [this, field = field] { m_settings.resetValue(field); });
@@ -227,6 +270,8 @@ void frmSetup::wireCommands()
     connect(cmdPronunciations, &QPushButton::clicked, this, [this] { editPronunciations(); });
     for (QPushButton* close : {cmdOK, cmdCancel})
         connect(close, &QPushButton::clicked, this, [this] {
+            // Enter and Esc leave the focus in a field: a number left unfinished goes back.
+            showValues();
             hide();
             closeTransition();
         });
@@ -237,26 +282,80 @@ void frmSetup::wireCommands()
 
 QList<std::pair<QLineEdit*, QString SettingsValues::*>> frmSetup::valueFields() const
 {
-    return {{txtCross, &SettingsValues::cross},   {txtJingle, &SettingsValues::jingle},
-            {txtFadeUp, &SettingsValues::fadeUp}, {txtGain, &SettingsValues::gain},
-            {txt1, &SettingsValues::text1},       {txt2, &SettingsValues::text2}};
+    QList<std::pair<QLineEdit*, QString SettingsValues::*>> fields{{txt1, &SettingsValues::text1},
+                                                                   {txt2, &SettingsValues::text2}};
+    for (const NumberField& f : numberFields())
+        fields.append({f.edit, f.value});
+    return fields;
+}
+
+QList<frmSetup::NumberField> frmSetup::numberFields() const
+{
+    using namespace SettingsDefaults;
+    return {{txtCross, &SettingsValues::cross, crossRange, u"crossfade time (sec)"_s},
+            {txtJingle, &SettingsValues::jingle, startNextRange,
+             u"start next after jingle running for... (sec)"_s},
+            {txtFadeUp, &SettingsValues::fadeUp, fadeUpRange, u"fade up time (sec)"_s},
+            {txtGain, &SettingsValues::gain, gainRange, u"gain reduction while speaking (dB)"_s},
+            {txtLoudness, &SettingsValues::loudnessTarget, loudnessTargetRange,
+             u"loudness target (LUFS)"_s},
+            {txtVoiceLevel, &SettingsValues::voiceLevel, voiceLevelRange, u"voice level (dB)"_s}};
 }
 
 // Each control writes what the user enters into the values at once; what changes the values
 // elsewhere (Load Setup, a "def." button) shows in the controls.
 void frmSetup::bindValues()
 {
+    bindNumbers();
     showValues();
     for (const auto& [edit, field] : valueFields())
         connect(edit, &QLineEdit::textChanged, this,
-                [this, field = field](const QString& text) { m_settings.set(field, text); });
+                [this, edit = edit, field = field](const QString& text) {
+                    // A number on its way is not taken yet: the show goes on with the last one.
+                    if (edit->hasAcceptableInput())
+                        m_settings.set(field, text);
+                });
     connect(chkCross, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.set(&SettingsValues::crossfade, on); });
+    connect(chkLevel, &QCheckBox::toggled, this,
+            [this](bool on) { m_settings.set(&SettingsValues::levelTracks, on); });
     connect(cboVoice, &QComboBox::currentIndexChanged, this, [this] {
         m_settings.set(&SettingsValues::voice, cboVoice->currentData().toString());
         cboVoice->setToolTip(cboVoice->currentText());
     });
     connect(&m_settings, &ShowSettings::changed, this, &frmSetup::showValues);
+}
+
+// A number field takes only what its range allows as the user types, and says so when it
+// refuses a key. A setup file's value outside the range is still shown as it was loaded.
+void frmSetup::bindNumbers()
+{
+    for (const NumberField& f : numberFields()) {
+        f.edit->setValidator(new NumberValidator(f.range, f.edit));
+        f.edit->installEventFilter(this);
+        connect(f.edit, &QLineEdit::inputRejected, this, [this, f] { refuse(f); });
+    }
+}
+
+void frmSetup::refuse(const NumberField& field)
+{
+    QString text = refusalText(field.name, field.range);
+    if (field.edit == txtFadeUp)
+        text += u"\n%1 is the longest time that fades up: from 200/77 s on,\nthe music would "
+                "stay lowered."_s.arg(QString::number(field.range.highest));
+    QToolTip::showText(field.edit->mapToGlobal(QPoint(0, field.edit->height())), text, field.edit);
+}
+
+bool frmSetup::eventFilter(QObject* watched, QEvent* e)
+{
+    // A number left unfinished goes back to the one in force; a menu or another window the
+    // user turns to for a moment leaves it to be finished.
+    if (e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            showValues();
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmSetup::showValues()
@@ -266,7 +365,9 @@ void frmSetup::showValues()
         if (edit->text() != v.*field)
             edit->setText(v.*field);
     }
+    lblFadeUpTakes->setText(FadeUpDuration::text(v.gain, v.fadeUp));
     chkCross->setChecked(v.crossfade);
+    chkLevel->setChecked(v.levelTracks);
     cboVoice->setCurrentIndex(cboVoice->findData(v.voice));
     cboVoice->setToolTip(cboVoice->currentText());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsNumbers.h"
 #include "settings/SettingsValues.h"
 
 #include <QDialog>
@@ -96,9 +97,19 @@ public:
     QLabel* Label5 = nullptr;
     QPushButton* cmdDefFadeUpTime = nullptr;
     QLineEdit* txtFadeUp = nullptr;
+    // How long the fade-up takes with the fade-up time and the gain reduction in force.
+    QLabel* lblFadeUpTakes = nullptr;
     QLabel* Label6 = nullptr;
     QPushButton* cmdDefGain = nullptr;
     QLineEdit* txtGain = nullptr;
+
+    QCheckBox* chkLevel = nullptr;
+    QPushButton* cmdLoudnessDef = nullptr;
+    QLineEdit* txtLoudness = nullptr;
+    QLabel* lblLoudnessUnit = nullptr;
+    QLabel* lblVoiceLevel = nullptr;
+    QPushButton* cmdVoiceLevelDef = nullptr;
+    QLineEdit* txtVoiceLevel = nullptr;
 
     QGroupBox* fraJingles = nullptr;
     QListView* lstJingles = nullptr;
@@ -136,16 +147,30 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A field that takes numbers, what it holds, and its name in messages.
+    struct NumberField
+    {
+        QLineEdit* edit;
+        QString SettingsValues::*value;
+        SettingsNumbers::Range range;
+        QString name;
+    };
+
     void buildPlaylistControls();
     void buildValueControls();
+    void buildLevelControls();
     void buildTextControls();
     void buildVoiceControls();
     void wireCommands();
     // The line edits and the value each of them holds.
     QList<std::pair<QLineEdit*, QString SettingsValues::*>> valueFields() const;
+    QList<NumberField> numberFields() const;
     void bindValues();
+    void bindNumbers();
+    void refuse(const NumberField& field);
     void showValues();
     void closeTransition();
     void showModeless();

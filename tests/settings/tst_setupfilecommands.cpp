@@ -43,9 +43,11 @@ public:
         QStringList out{u"folder=" + v.browsePath, u"voice=" + v.voice};
         for (const PlaylistEntry& e : list)
             out.append(u"entry=" + e.name + u'|' + e.path + (e.noAnnounce ? u"|quiet"_s : u""_s));
-        for (const QString& text : {v.cross, v.jingle, v.fadeUp, v.gain, v.text1, v.text2})
+        for (const QString& text : {v.cross, v.jingle, v.fadeUp, v.gain, v.text1, v.text2,
+                                    v.loudnessTarget, v.voiceLevel})
             out.append(u"value=" + text);
         out.append(u"crossfade=%1"_s.arg(v.crossfade));
+        out.append(u"level tracks=%1"_s.arg(v.levelTracks));
         out.append(u"jingles=" + jingles.join(u'|'));
         return out;
     }
@@ -87,7 +89,10 @@ class TestSetupFileCommands : public QObject
                       .text1 = u"  Hier = "_s,
                       .text2 = u"mit, Grüße"_s,
                       .voice = u"de"_s,
-                      .crossfade = true};
+                      .crossfade = true,
+                      .levelTracks = true,
+                      .loudnessTarget = u"-20.5"_s,
+                      .voiceLevel = u"3"_s};
         return t;
     }
 
@@ -190,6 +195,46 @@ private Q_SLOTS:
         if (told)
             QVERIFY2(m_messages.shown.first().text.contains(u"\"el\""_s),
                      qPrintable(m_messages.shown.first().text));
+    }
+
+    // Lines whose values cannot be taken are told in one message, with the voice that is not
+    // installed; they keep their defaults and everything else is loaded.
+    void refusedValuesAreToldOnce_data()
+    {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<QStringList>("told"); // parts of the one message
+        const QStringList lines{u"\"LevelTracks=2\""_s, u"\"LoudnessTarget=-9\""_s};
+        QTest::newRow("two lines") << u"de"_s << lines;
+        QTest::newRow("two lines and the voice")
+            << u"el"_s << QStringList{u"The voice \"el\" is not installed"_s} + lines;
+    }
+    void refusedValuesAreToldOnce()
+    {
+        QFETCH(QString, voice);
+        QFETCH(QStringList, told);
+        m_dialogs.answer = file(u"refused.vdl"_s);
+        m_target.settings.voice = voice;
+        m_target.installed << voice;
+        QVERIFY(save());
+        QByteArray bytes = fileBytes(m_dialogs.answer);
+        bytes.replace("LevelTracks=1", "LevelTracks=2");
+        bytes.replace("LoudnessTarget=-20.5", "LoudnessTarget=-9");
+        QVERIFY(writeBytes(m_dialogs.answer, bytes));
+
+        m_target = sample();
+        m_target.settings.voice = u"ru"_s;
+        QVERIFY(load());
+        QCOMPARE(m_messages.shown.size(), 1);
+        const QString text = m_messages.shown.first().text;
+        QCOMPARE(m_messages.shown.first().title, u"Load Setup"_s);
+        QVERIFY2(text.contains(QDir::toNativeSeparators(m_dialogs.answer)), qPrintable(text));
+        for (const QString& part : told)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY(!m_target.settings.levelTracks);
+        QCOMPARE(m_target.settings.loudnessTarget, u"-18"_s);
+        QCOMPARE(m_target.settings.voiceLevel, u"3"_s);
+        QCOMPARE(m_target.settings.voice, voice == u"de"_s ? voice : u"ru"_s);
+        QCOMPARE(m_target.list.size(), 2);
     }
 
     void badNumberStopsTheSave()

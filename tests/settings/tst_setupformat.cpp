@@ -1,5 +1,6 @@
 #include "playlist/PlaylistRules.h"
 #include "settings/SettingsDefaults.h"
+#include "settings/SettingsNumbers.h"
 #include "settings/SetupFormat.h"
 
 #include <QTest>
@@ -13,10 +14,11 @@ Q_DECLARE_METATYPE(SetupFormat::ReadError)
 static SettingsValues unset()
 {
     SettingsValues s;
-    for (QString* field :
-         {&s.cross, &s.jingle, &s.fadeUp, &s.gain, &s.browsePath, &s.text1, &s.text2, &s.voice})
+    for (QString* field : {&s.cross, &s.jingle, &s.fadeUp, &s.gain, &s.browsePath, &s.text1,
+                           &s.text2, &s.voice, &s.loudnessTarget, &s.voiceLevel})
         *field = u"<unset>"_s;
     s.crossfade = true;
+    s.levelTracks = true;
     return s;
 }
 
@@ -375,6 +377,110 @@ private Q_SLOTS:
         QCOMPARE(r.data.settings.crossfade, crossfade);
         QCOMPARE(r.data.jingles, jingles);
         QCOMPARE(r.data.noAnnounce, marks);
+    }
+
+    // Level tracks, the loudness target and the voice level: a line each after the format's
+    // own, only when not the default, so that a setup of defaults stays the format alone.
+    void levelLines_data()
+    {
+        QTest::addColumn<bool>("level");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("voiceLevel");
+        QTest::addColumn<bool>("crossfade");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("defaults: no lines") << false << u"-18"_s << u"0"_s << false << ""_ba;
+        QTest::newRow("the defaults written otherwise")
+            << false << u"-18,0"_s << u"-0"_s << false << ""_ba;
+        QTest::newRow("level tracks")
+            << true << u"-18"_s << u"0"_s << false << "LevelTracks=1\r\n"_ba;
+        QTest::newRow("loudness target with a comma")
+            << false << u"-16,5"_s << u"0"_s << false << "LoudnessTarget=-16.5\r\n"_ba;
+        QTest::newRow("voice level")
+            << false << u"-18"_s << u"-3"_s << false << "VoiceLevel=-3\r\n"_ba;
+        QTest::newRow("all, after the show's lines")
+            << true << u"-23"_s << u"2.5"_s << true
+            << "Crossfade=1\r\nLevelTracks=1\r\nLoudnessTarget=-23\r\nVoiceLevel=2.5\r\n"_ba;
+    }
+    void levelLines()
+    {
+        QFETCH(bool, level);
+        QFETCH(QString, target);
+        QFETCH(QString, voiceLevel);
+        QFETCH(bool, crossfade);
+        QFETCH(QByteArray, tail);
+        SetupFormat::Values v{.paths = {u"/m/a.mp3"_s, u"rel, x.mp3"_s},
+                              .settings = {.cross = u"4"_s,
+                                           .jingle = u"5"_s,
+                                           .fadeUp = u"2"_s,
+                                           .gain = u"-7"_s,
+                                           .browsePath = u"/home/u/Music"_s,
+                                           .text1 = u"Hier ist"_s,
+                                           .text2 = u"mit"_s}};
+        v.settings.crossfade = crossfade;
+        v.settings.levelTracks = level;
+        v.settings.loudnessTarget = target;
+        v.settings.voiceLevel = voiceLevel;
+        const QByteArray bytes = SetupFormat::write(v).bytes;
+        QCOMPARE(bytes, crlf(format2) + tail);
+
+        const SetupFormat::ReadResult r = readSetup(bytes);
+        QCOMPARE(r.error, ReadError::None);
+        QVERIFY(r.refused.isEmpty());
+        QCOMPARE(describe(r.data), format2Loaded);
+        const SettingsValues& s = r.data.settings;
+        QCOMPARE(s.levelTracks, level);
+        QCOMPARE(SettingsNumbers::parse(s.loudnessTarget), SettingsNumbers::parse(target));
+        QCOMPARE(SettingsNumbers::parse(s.voiceLevel), SettingsNumbers::parse(voiceLevel));
+        QCOMPARE(SetupFormat::write(r.data).bytes, bytes);
+    }
+
+    void levelLinesReadByKey_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("level");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("voiceLevel");
+        QTest::addColumn<QStringList>("refused");
+        const QStringList none;
+        const QString target = u"is no number from -23 to -14; the loudness target (LUFS) "
+                               "stays at -18."_s;
+        const QString voice = u"is no number from -20 to 20; the voice level (dB) stays at 0."_s;
+        QTest::newRow("none: the defaults") << ""_ba << false << u"-18"_s << u"0"_s << none;
+        QTest::newRow("among other keys, in any order")
+            << "VoiceLevel=4\r\nVoice=de\r\nLoudnessTarget=-20\r\nLater=1\r\nLevelTracks=1\r\n"_ba
+            << true << u"-20"_s << u"4"_s << none;
+        QTest::newRow("level tracks off, blanks around numbers")
+            << "LevelTracks=0\r\nLoudnessTarget= -16,5 \r\nVoiceLevel=-20\r\n"_ba << false
+            << u"-16.5"_s << u"-20"_s << none;
+        QTest::newRow("level tracks neither 0 nor 1")
+            << "LevelTracks=yes\r\n"_ba << false << u"-18"_s << u"0"_s
+            << QStringList{u"\"LevelTracks=yes\" is neither 0 nor 1; level tracks stays off."_s};
+        QTest::newRow("loudness target no number")
+            << "LoudnessTarget=loud\r\n"_ba << false << u"-18"_s << u"0"_s
+            << QStringList{u"\"LoudnessTarget=loud\" "_s + target};
+        QTest::newRow("loudness target outside its range, then empty")
+            << "LoudnessTarget=-30\r\nLoudnessTarget=\r\n"_ba << false << u"-18"_s << u"0"_s
+            << QStringList{u"\"LoudnessTarget=-30\" "_s + target,
+                           u"\"LoudnessTarget=\" "_s + target};
+        QTest::newRow("voice level finer than hundredths, then an exponent")
+            << "VoiceLevel=1.125\r\nLevelTracks=1\r\nVoiceLevel=1e3\r\n"_ba << true << u"-18"_s
+            << u"0"_s
+            << QStringList{u"\"VoiceLevel=1.125\" "_s + voice, u"\"VoiceLevel=1e3\" "_s + voice};
+    }
+    void levelLinesReadByKey()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, level);
+        QFETCH(QString, target);
+        QFETCH(QString, voiceLevel);
+        QFETCH(QStringList, refused);
+        const SetupFormat::ReadResult r = readSetup(crlf(format2) + tail);
+        QCOMPARE(r.error, ReadError::None);
+        QCOMPARE(r.refused, refused);
+        QCOMPARE(describe(r.data), format2Loaded);
+        QCOMPARE(r.data.settings.levelTracks, level);
+        QCOMPARE(r.data.settings.loudnessTarget, target);
+        QCOMPARE(r.data.settings.voiceLevel, voiceLevel);
     }
 
     void emptyPlaylistWritesCountZero()

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <functional>
@@ -132,6 +133,11 @@ private Q_SLOTS:
     void escAndEnterInPlaylistWindowReleaseToggle();
     void defButtons_data();
     void defButtons();
+    void numberFieldsTakeTheirRange_data();
+    void numberFieldsTakeTheirRange();
+    void valuesOutsideTheRange();
+    void fadeUpTakes_data();
+    void fadeUpTakes();
     void remove_data();
     void remove();
     void clearList();
@@ -204,11 +210,28 @@ void TestFrmSetup::controls_data()
     row("cmdDefFadeUpTime", s.cmdDefFadeUpTime, u"def."_s, tw(120, 2160, 495, 255),
         u"Sets the value to its default."_s, true);
     row("txtFadeUp", s.txtFadeUp, u"1"_s, tw(720, 2160, 855, 285), {}, true);
-    row("Label6", s.Label6, u"gain reduction while speaking (dB):"_s, tw(120, 2600, 1455, 495), {},
+    row("lblFadeUpTakes", s.lblFadeUpTakes, u"fades up in 1.1 s"_s, tw(120, 2460, 1575, 240),
+        u"How long the music takes to come back up after the announcement."_s, true);
+    row("Label6", s.Label6, u"gain reduction while speaking (dB):"_s, tw(120, 2700, 1455, 420), {},
         true);
     row("cmdDefGain", s.cmdDefGain, u"def."_s, tw(120, 3120, 495, 255),
         u"Sets the value to its default."_s, true);
     row("txtGain", s.txtGain, u"13"_s, tw(720, 3120, 855, 285), {}, true);
+    row("chkLevel", s.chkLevel, u"level tracks to"_s, tw(5880, 4920, 1815, 240),
+        u"Plays every track and jingle at the one loudness below."_s, true);
+    row("cmdLoudnessDef", s.cmdLoudnessDef, u"def."_s, tw(5880, 5175, 495, 255),
+        u"Sets the value to its default."_s, true);
+    row("txtLoudness", s.txtLoudness, u"-18"_s, tw(6480, 5160, 600, 285),
+        u"The loudness every track is leveled to, in LUFS."_s, true);
+    row("lblLoudnessUnit", s.lblLoudnessUnit, u"LUFS"_s, tw(7140, 5190, 555, 255), {}, true);
+    row("lblVoiceLevel", s.lblVoiceLevel, u"voice level (dB):"_s, tw(5880, 5865, 1815, 240), {},
+        true);
+    row("cmdVoiceLevelDef", s.cmdVoiceLevelDef, u"def."_s, tw(5880, 6120, 495, 255),
+        u"Sets the value to its default."_s, true);
+    row("txtVoiceLevel", s.txtVoiceLevel, u"0"_s, tw(6480, 6105, 600, 285),
+        u"Raises or lowers the voice: over the music when tracks are leveled, else over its own "
+        "level."_s,
+        true);
     row("fraJingles", s.fraJingles, u"Jingles to cycle through between tracks"_s,
         tw(120, 3360, 5655, 1815), {}, true);
     row("lstJingles", s.lstJingles, {}, tw(120, 240, 4455, 1425), {}, true);
@@ -226,7 +249,7 @@ void TestFrmSetup::controls_data()
     row("txt2", s.txt2, u"mit dem super Titel"_s, tw(120, 740, 3255, 350),
         u"The text you enter here is spoken before the title of the song."_s, true);
     row("Label2", s.Label2, u"... <Song Title> !"_s, tw(3600, 800, 1695, 255), {}, true);
-    row("cmdTestVoice", s.cmdTestVoice, u"Test voice"_s, tw(5880, 6030, 1815, 375),
+    row("cmdTestVoice", s.cmdTestVoice, u"Test voice"_s, tw(1440, 6720, 1215, 375),
         u"Speaks the two texts with the selected track, or a sample; again to silence it."_s, true);
     row("cmdOK", s.cmdOK, u"&OK"_s, tw(120, 6720, 1215, 375), {}, true);
     row("cmdSaveSet", s.cmdSaveSet, u"Sa&ve Setup..."_s, tw(2760, 6720, 1455, 375),
@@ -289,8 +312,10 @@ void TestFrmSetup::addedControlsOverlapNothing()
 {
     Fixture f;
     frmSetup& s = f.setup;
-    const QList<QWidget*> added{s.chkCross, s.cmdTestVoice, s.lblVoice, s.cboVoice,
-                                s.cmdPronunciations};
+    const QList<QWidget*> added{
+        s.chkCross,       s.cmdTestVoice,     s.lblVoice,       s.cboVoice,    s.cmdPronunciations,
+        s.lblFadeUpTakes, s.chkLevel,         s.cmdLoudnessDef, s.txtLoudness, s.lblLoudnessUnit,
+        s.lblVoiceLevel,  s.cmdVoiceLevelDef, s.txtVoiceLevel};
     const QRect window(QPoint(0, 0), s.size());
     for (QWidget* control : added) {
         const QRect place(control->mapTo(&s, QPoint(0, 0)), control->size());
@@ -577,33 +602,187 @@ void TestFrmSetup::escAndEnterInPlaylistWindowReleaseToggle()
 
 void TestFrmSetup::defButtons_data()
 {
-    QTest::addColumn<bool>("gain");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("restored");
-    QTest::newRow("gain") << true << u"6"_s << u"13"_s;
-    QTest::newRow("fade up") << false << u"2,5"_s << u"1"_s;
+    QTest::newRow("gain") << u"gain"_s << u"6"_s << u"13"_s;
+    QTest::newRow("fade up") << u"fade up"_s << u"2,5"_s << u"1"_s;
+    QTest::newRow("crossfade time") << u"crossfade"_s << u"9"_s << u"3"_s;
+    QTest::newRow("start next") << u"start next"_s << u"0.5"_s << u"3"_s;
+    QTest::newRow("loudness target") << u"loudness"_s << u"-20,5"_s << u"-18"_s;
+    QTest::newRow("voice level") << u"voice level"_s << u"-3"_s << u"0"_s;
 }
 
 void TestFrmSetup::defButtons()
 {
-    QFETCH(bool, gain);
+    QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, restored);
     Fixture f;
-    QLineEdit* field = gain ? f.setup.txtGain : f.setup.txtFadeUp;
-    QLineEdit* other = gain ? f.setup.txtFadeUp : f.setup.txtGain;
-    field->setText(typed);
-    other->setText(u"7"_s);
-    (gain ? f.setup.cmdDefGain : f.setup.cmdDefFadeUpTime)->click();
-    QCOMPARE(field->text(), restored);
-    QCOMPARE(other->text(), u"7"_s);
+    frmSetup& s = f.setup;
+    struct Row
+    {
+        QLineEdit* edit;
+        QPushButton* def;
+        QString SettingsValues::*value;
+    };
+    const QMap<QString, Row> rows{
+        {u"gain"_s, {s.txtGain, s.cmdDefGain, &SettingsValues::gain}},
+        {u"fade up"_s, {s.txtFadeUp, s.cmdDefFadeUpTime, &SettingsValues::fadeUp}},
+        {u"crossfade"_s, {s.txtCross, s.cmdCrossDef, &SettingsValues::cross}},
+        {u"start next"_s, {s.txtJingle, s.cmdStartNextDef, &SettingsValues::jingle}},
+        {u"loudness"_s, {s.txtLoudness, s.cmdLoudnessDef, &SettingsValues::loudnessTarget}},
+        {u"voice level"_s, {s.txtVoiceLevel, s.cmdVoiceLevelDef, &SettingsValues::voiceLevel}}};
+    const Row r = rows.value(field);
+    QLineEdit* other = r.edit == s.txtGain ? s.txtFadeUp : s.txtGain;
+    r.edit->setText(typed);
+    other->setText(u"2"_s);
+    QCOMPARE(f.settings.values().*r.value, typed);
+    r.def->click();
+    QCOMPARE(r.edit->text(), restored);
+    QCOMPARE(f.settings.values().*r.value, restored);
+    QCOMPARE(other->text(), u"2"_s);
+}
 
-    f.setup.txtCross->setText(u"9"_s);
-    f.setup.cmdCrossDef->click();
-    QCOMPARE(f.setup.txtCross->text(), u"3"_s);
-    f.setup.txtJingle->setText(u"0.5"_s);
-    f.setup.cmdStartNextDef->click();
-    QCOMPARE(f.setup.txtJingle->text(), u"3"_s);
+void TestFrmSetup::numberFieldsTakeTheirRange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");  // typed into the emptied field
+    QTest::addColumn<QString>("shown"); // what the field holds then
+    QTest::addColumn<QString>("taken"); // what the show uses
+    QTest::addColumn<QString>("told");  // part of the message on a refused key; empty: none
+    const QString gainTold = u"gain reduction while speaking (dB) takes numbers from 0 to 40"_s;
+    QTest::newRow("gain, point") << u"gain"_s << u"6.5"_s << u"6.5"_s << u"6.5"_s << QString();
+    QTest::newRow("gain, comma") << u"gain"_s << u"6,5"_s << u"6,5"_s << u"6,5"_s << QString();
+    QTest::newRow("gain, letters") << u"gain"_s << u"abc"_s << u""_s << u"13"_s << gainTold;
+    QTest::newRow("gain, exponent") << u"gain"_s << u"1e9"_s << u"19"_s << u"19"_s << gainTold;
+    QTest::newRow("gain, minus") << u"gain"_s << u"-5"_s << u"5"_s << u"5"_s << gainTold;
+    QTest::newRow("gain, above the range") << u"gain"_s << u"45"_s << u"4"_s << u"4"_s << gainTold;
+    QTest::newRow("gain, a third decimal")
+        << u"gain"_s << u"6.255"_s << u"6.25"_s << u"6.25"_s << u"at most 2 decimals"_s;
+    QTest::newRow("gain, two separators")
+        << u"gain"_s << u"6.5,"_s << u"6.5"_s << u"6.5"_s << gainTold;
+    QTest::newRow("fade up, the longest that fades")
+        << u"fade up"_s << u"2,59"_s << u"2,59"_s << u"2,59"_s << QString();
+    QTest::newRow("fade up, 200/77 s") << u"fade up"_s << u"2.5975"_s << u"2.59"_s << u"2.59"_s
+                                       << u"2.59 is the longest time that fades up"_s;
+    QTest::newRow("fade up, 2.6 s")
+        << u"fade up"_s << u"2.6"_s << u"2."_s << u"2."_s << u"from 0 to 2.59"_s;
+    QTest::newRow("fade up, 3 s") << u"fade up"_s << u"3"_s << u""_s << u"1"_s
+                                  << u"The fade up time (sec) takes numbers"_s;
+    QTest::newRow("crossfade, 30 s")
+        << u"crossfade"_s << u"30"_s << u"30"_s << u"30"_s << QString();
+    QTest::newRow("crossfade, 31 s") << u"crossfade"_s << u"31"_s << u"3"_s << u"3"_s
+                                     << u"crossfade time (sec) takes numbers from 0 to 30"_s;
+    QTest::newRow("start next, 60 s")
+        << u"start next"_s << u"60,5"_s << u"60,"_s << u"60,"_s << u"from 0 to 60"_s;
+    QTest::newRow("loudness, on the way")
+        << u"loudness"_s << u"-1"_s << u"-1"_s << u"-18"_s << QString();
+    QTest::newRow("loudness, in the range")
+        << u"loudness"_s << u"-14,5"_s << u"-14,5"_s << u"-14,5"_s << QString();
+    QTest::newRow("loudness, above the range")
+        << u"loudness"_s << u"-13"_s << u"-1"_s << u"-18"_s
+        << u"loudness target (LUFS) takes numbers from -23 to -14"_s;
+    QTest::newRow("loudness, below the range")
+        << u"loudness"_s << u"-24"_s << u"-2"_s << u"-18"_s << u"from -23 to -14"_s;
+    QTest::newRow("voice level, negative")
+        << u"voice level"_s << u"-20"_s << u"-20"_s << u"-20"_s << QString();
+    QTest::newRow("voice level, above the range")
+        << u"voice level"_s << u"25"_s << u"2"_s << u"2"_s
+        << u"voice level (dB) takes numbers from -20 to 20"_s;
+}
+
+void TestFrmSetup::numberFieldsTakeTheirRange()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, taken);
+    QFETCH(QString, told);
+    Fixture f;
+    frmSetup& s = f.setup;
+    const QMap<QString, std::pair<QLineEdit*, QString SettingsValues::*>> fields{
+        {u"gain"_s, {s.txtGain, &SettingsValues::gain}},
+        {u"fade up"_s, {s.txtFadeUp, &SettingsValues::fadeUp}},
+        {u"crossfade"_s, {s.txtCross, &SettingsValues::cross}},
+        {u"start next"_s, {s.txtJingle, &SettingsValues::jingle}},
+        {u"loudness"_s, {s.txtLoudness, &SettingsValues::loudnessTarget}},
+        {u"voice level"_s, {s.txtVoiceLevel, &SettingsValues::voiceLevel}}};
+    const auto [edit, value] = fields.value(field);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    QToolTip::hideText();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, keys);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(f.settings.values().*value, taken);
+    if (told.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(told), qPrintable(QToolTip::text()));
+    }
+    QToolTip::hideText();
+
+    // Leaving the field shows the number the show uses.
+    s.cmdOK->setFocus();
+    QCOMPARE(edit->text(), taken);
+}
+
+// A file's value outside the range is shown as it was loaded, until the user changes it; a
+// number left unfinished goes back when the window closes.
+void TestFrmSetup::valuesOutsideTheRange()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    f.settings.set(&SettingsValues::gain, u"50"_s);
+    QCOMPARE(s.txtGain->text(), u"50"_s);
+    QTest::keyClick(s.txtGain, Qt::Key_Backspace);
+    QCOMPARE(f.settings.values().gain, u"5"_s);
+
+    f.setWith([&] {
+        s.txtFadeUp->setFocus();
+        s.txtFadeUp->selectAll();
+        QTest::keyClick(s.txtFadeUp, Qt::Key_Backspace);
+        QCOMPARE(s.txtFadeUp->text(), QString());
+        QTest::keyClick(s.txtFadeUp, Qt::Key_Escape);
+    });
+    QCOMPARE(s.txtFadeUp->text(), u"1"_s);
+    QCOMPARE(f.settings.values().fadeUp, u"1"_s);
+}
+
+// Beside the fade-up time, how long the fade-up takes with it and the gain reduction.
+void TestFrmSetup::fadeUpTakes_data()
+{
+    QTest::addColumn<QString>("gain");
+    QTest::addColumn<QString>("fadeUp");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0 s") << u"13"_s << u"0"_s << u"fades up in 0.7 s"_s;
+    QTest::newRow("1 s") << u"13"_s << u"1"_s << u"fades up in 1.1 s"_s;
+    QTest::newRow("2.5 s") << u"13"_s << u"2,5"_s << u"fades up in 16.3 s"_s;
+    QTest::newRow("2.59 s") << u"13"_s << u"2.59"_s << u"fades up in 16.3 s"_s;
+    QTest::newRow("no reduction") << u"0"_s << u"1"_s << u"fades up in 0.1 s"_s;
+    QTest::newRow("largest reduction, longest time")
+        << u"40"_s << u"2.59"_s << u"fades up in 50.1 s"_s;
+    QTest::newRow("the longest of all, from a file")
+        << u"1000"_s << u"3"_s << u"fades up in 125.1 s"_s;
+    QTest::newRow("a raise from a file") << u"-7"_s << u"1"_s << u"no fade up"_s;
+    QTest::newRow("no number: the defaults") << u""_s << u""_s << u"fades up in 1.1 s"_s;
+}
+
+void TestFrmSetup::fadeUpTakes()
+{
+    QFETCH(QString, gain);
+    QFETCH(QString, fadeUp);
+    QFETCH(QString, shown);
+    Fixture f;
+    f.settings.set(&SettingsValues::gain, gain);
+    f.settings.set(&SettingsValues::fadeUp, fadeUp);
+    QCOMPARE(f.setup.lblFadeUpTakes->text(), shown);
+    const QLabel* l = f.setup.lblFadeUpTakes;
+    QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
 }
 
 void TestFrmSetup::remove_data()
@@ -745,7 +924,7 @@ void TestFrmSetup::hoverColours()
     QVERIFY(QTest::qWaitForWindowExposed(&s));
     const QColor grey(153, 153, 153);
 
-    QTest::mouseMove(&s, QPoint(twips(7000), twips(6000)));
+    QTest::mouseMove(&s, QPoint(twips(3000), twips(6600)));
     QTest::mouseMove(s.lblCredit2, QPoint(2, 2));
     QTRY_COMPARE(textColour(s.lblCredit1), grey);
     QCOMPARE(textColour(s.lblCredit2), grey);
@@ -756,8 +935,8 @@ void TestFrmSetup::hoverColours()
     QCOMPARE(textColour(s.lblWeb), QColor(255, 0, 0));
     QCOMPARE(textColour(s.lblCredit1), grey);
     // Over the bare background both go back.
-    QTest::mouseMove(&s, QPoint(twips(7000), twips(6000)));
-    QCOMPARE(s.childAt(QPoint(twips(7000), twips(6000))), nullptr);
+    QTest::mouseMove(&s, QPoint(twips(3000), twips(6600)));
+    QCOMPARE(s.childAt(QPoint(twips(3000), twips(6600))), nullptr);
     QTRY_COMPARE(textColour(s.lblWeb), QColor(0, 0, 128));
     QCOMPARE(textColour(s.lblCredit1), QColor(Qt::black));
     QCOMPARE(textColour(s.lblCredit2), QColor(Qt::black));
@@ -855,7 +1034,8 @@ void TestFrmSetup::voiceChoice()
 {
     Fixture f;
     frmSetup& s = f.setup;
-    QCOMPARE(s.cboVoice->geometry(), tw(5880, 5280, 1815, 315));
+    QCOMPARE(s.lblVoice->geometry(), tw(5880, 5535, 465, 255));
+    QCOMPARE(s.cboVoice->geometry(), tw(6360, 5505, 1335, 315));
     QCOMPARE(s.lblVoice->text(), u"Voice:"_s);
     QCOMPARE(f.settings.values().voice, u"de"_s);
     QCOMPARE(s.cboVoice->currentText(), u"German"_s);

@@ -137,14 +137,25 @@ private Q_SLOTS:
         QCOMPARE(f.settings.jinglePaths(), (QStringList{u"/j/One - Two.wav"_s, u"x"_s}));
     }
 
-    void crossfadeToggle()
+    void toggles_data()
     {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("crossfade") << u"crossfade"_s;
+        QTest::newRow("level tracks") << u"level tracks"_s;
+    }
+    void toggles()
+    {
+        QFETCH(QString, box);
         Fixture f;
-        QVERIFY(!f.settings.values().crossfade);
-        f.setup.chkCross->click();
-        QVERIFY(f.settings.values().crossfade);
-        f.settings.set(&SettingsValues::crossfade, false);
-        QVERIFY(!f.setup.chkCross->isChecked());
+        const bool crossfade = box == u"crossfade"_s;
+        QCheckBox* check = crossfade ? f.setup.chkCross : f.setup.chkLevel;
+        bool SettingsValues::*value =
+            crossfade ? &SettingsValues::crossfade : &SettingsValues::levelTracks;
+        QVERIFY(!(f.settings.values().*value));
+        check->click();
+        QVERIFY(f.settings.values().*value);
+        f.settings.set(value, false);
+        QVERIFY(!check->isChecked());
     }
 
     void notAnnouncedToggle()
