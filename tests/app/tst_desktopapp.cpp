@@ -262,7 +262,7 @@ void TestDesktopApp::trackEndingOnItsOwnIsToldAtOnce()
 {
     const QString track = TestMedia::tone(m_dir.path(), u"short.wav"_s, 1.5);
     QVERIFY(!track.isEmpty());
-    // A long name: one scroll pass takes some 10 s before the sequence looks at the player.
+    // A long name, spoken for longer than the track lasts: the sequence goes on only after it.
     append({{u"A display name long enough to scroll for a while"_s, track}});
     SignalLog log;
     listen(log);
@@ -271,7 +271,7 @@ void TestDesktopApp::trackEndingOnItsOwnIsToldAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(log.statusAt(u"Playing"_s) >= 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(log.statusAt(u"Stopped"_s) >= 0, 8000);
     const qint64 played = log.statusAt(u"Stopped"_s) - log.statusAt(u"Playing"_s);
-    // The sequence itself would look only after the voice, the fade and a whole pass: 14 s on.
+    // The last entry has ended: Stopped then, not when the voice is done.
     QVERIFY2(played > 1200 && played < 5000, qPrintable(QString::number(played)));
     QCOMPARE(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s);
     QCOMPARE(property(u"CanSeek"_s), QVariant(false));

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,6 +34,7 @@ public:
         recordings << out;
         m_inner = std::make_unique<MediaPlayer>(u"wavenc ! filesink sync=true location=\""_qs +
                                                 out + u'"');
+        m_inner->setEndHandler(m_endHandler);
         openedAt << clock.elapsed() / 1000.0;
         return m_inner->setFileName(path);
     }
@@ -48,6 +50,12 @@ public:
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
     QString artist(bool* ok) const override { return m_inner->artist(ok); }
     QString title(bool* ok) const override { return m_inner->title(ok); }
+    void setEndHandler(std::function<void()> handler) override
+    {
+        m_endHandler = std::move(handler);
+        if (m_inner)
+            m_inner->setEndHandler(m_endHandler);
+    }
 
     QStringList recordings;
     QList<double> openedAt;
@@ -56,6 +64,7 @@ public:
 private:
     QString m_dir;
     std::unique_ptr<MediaPlayer> m_inner;
+    std::function<void()> m_endHandler;
 };
 
 class LoggingSpeech : public SpeechCharacter

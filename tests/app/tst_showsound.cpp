@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,6 +36,7 @@ public:
         openedAt << m_clock.elapsed() / 1000.0;
         m_inner = std::make_unique<MediaPlayer>(u"wavenc ! filesink sync=true location=\""_qs +
                                                 out + u'"');
+        m_inner->setEndHandler(m_endHandler);
         return m_inner->setFileName(path);
     }
     QString FileName() const override { return m_inner ? m_inner->FileName() : QString(); }
@@ -57,6 +59,12 @@ public:
     long Volume() const override { return m_inner ? m_inner->Volume() : 0; }
     QString artist(bool* ok) const override { return m_inner->artist(ok); }
     QString title(bool* ok) const override { return m_inner->title(ok); }
+    void setEndHandler(std::function<void()> handler) override
+    {
+        m_endHandler = std::move(handler);
+        if (m_inner)
+            m_inner->setEndHandler(m_endHandler);
+    }
     // Closes the last recording.
     void finish() { m_inner.reset(); }
 
@@ -68,6 +76,7 @@ private:
     QString m_name;
     const QElapsedTimer& m_clock;
     std::unique_ptr<MediaPlayer> m_inner;
+    std::function<void()> m_endHandler;
 };
 
 // Linear RMS amplitude between two times.

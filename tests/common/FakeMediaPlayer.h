@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 // Records every call; tests set the state, position and failures it reports.
 class FakeMediaPlayer : public IMediaPlayer
 {
@@ -55,6 +57,15 @@ public:
     long Volume() const override { return volume; }
     QString artist(bool* ok) const override { return tag(artists, ok); }
     QString title(bool* ok) const override { return tag(titles, ok); }
+    void setEndHandler(std::function<void()> handler) override { endHandler = std::move(handler); }
+
+    // The open file has played to its end, and says so.
+    void end()
+    {
+        state = Stopped;
+        if (endHandler)
+            endHandler();
+    }
 
     // Calls other than Volume, for checking the order of a command.
     QStringList commands() const
@@ -77,6 +88,7 @@ public:
     bool failPlay = false;
     bool failTags = false;
     QSet<QString> failingFiles;
+    std::function<void()> endHandler;
     // Tags by file.
     QHash<QString, QString> artists;
     QHash<QString, QString> titles;
