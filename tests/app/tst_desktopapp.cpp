@@ -79,6 +79,7 @@ private Q_SLOTS:
     void callsAnswerWhileFileMessageIsUp();
     void seekAndPositionOnRealTrack();
     void trackEndingOnItsOwnIsToldAtOnce();
+    void showPlaysOnFromTrackToTrack();
     void openAppendsAndPlays();
     void masterVolumeScalesMusicAfterTheDuckAndTheVoice();
 
@@ -275,6 +276,46 @@ void TestDesktopApp::trackEndingOnItsOwnIsToldAtOnce()
     QVERIFY2(played > 1200 && played < 5000, qPrintable(QString::number(played)));
     QCOMPARE(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s);
     QCOMPARE(property(u"CanSeek"_s), QVariant(false));
+}
+
+// Three tracks with a jingle between them: the desktop hears of each track, and of one start and
+// one end of the show.
+void TestDesktopApp::showPlaysOnFromTrackToTrack()
+{
+    QList<PlaylistEntry> tracks;
+    for (int n = 0; n < 3; ++n) {
+        const QString track = TestMedia::tone(m_dir.path(), u"show%1.wav"_s.arg(n), 1.0);
+        QVERIFY(!track.isEmpty());
+        tracks << PlaylistEntry{u"show %1"_s.arg(n), track, true};
+    }
+    const QString jingle = TestMedia::tone(m_dir.path(), u"jingle.wav"_s, 0.5, {}, {}, 880);
+    QVERIFY(!jingle.isEmpty());
+    append(tracks);
+    m_app->jingles().replaceEntries({{u"jingle"_s, jingle}});
+    SignalLog log;
+    listen(log);
+
+    call(u"Play"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->state().i() == 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->sequencer().liveSequences(), 0, 5000);
+    m_bus.sync();
+    QStringList statuses;
+    QStringList tracksTold;
+    for (const QVariantMap& change : std::as_const(log.changes)) {
+        for (auto it = change.cbegin(); it != change.cend(); ++it) {
+            if (it.key() == u"PlaybackStatus"_s)
+                statuses << it.value().toString();
+            else if (it.key() == u"Metadata"_s)
+                tracksTold << it.value().toMap().value(u"xesam:url"_s).toString();
+            else
+                QVERIFY2(it.key().startsWith(u"Can"_s), qPrintable(it.key()));
+        }
+    }
+    QCOMPARE(statuses, (QStringList{u"Playing"_s, u"Stopped"_s}));
+    tracksTold.removeAll(QString());
+    tracksTold.removeDuplicates();
+    QCOMPARE(tracksTold, (QStringList{fileUrl(tracks[0].path), fileUrl(tracks[1].path),
+                                      fileUrl(tracks[2].path)}));
 }
 
 void TestDesktopApp::openAppendsAndPlays()

@@ -6,12 +6,14 @@
 
 #include "app/VandrelApp.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +78,22 @@ Sounding sounding(const QByteArray& raw)
     return out;
 }
 
+// The event loop as the program runs it: QTest's waits sleep between their rounds, which would
+// hold back each message of the players by up to 10 ms.
+bool runUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(50);
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
 } // namespace
 
 class TestTrackGaps : public QObject
@@ -125,9 +143,9 @@ private Q_SLOTS:
         MonitorRecording recording;
         QVERIFY(recording.start());
         app.play();
-        QTRY_VERIFY_WITH_TIMEOUT(app.state().i() == 2, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(app.sequencer().liveSequences() == 0, 60000);
-        QTest::qWait(300);
+        QVERIFY(runUntil([&] { return app.state().i() == 2; }, 60000));
+        QVERIFY(runUntil([&] { return app.sequencer().liveSequences() == 0; }, 60000));
+        runUntil([] { return false; }, 300);
         const Sounding heard = sounding(recording.stop());
 
         const double expected = 3 * length + (jingle ? 2 * jingleLength : 0);
