@@ -145,6 +145,7 @@ private Q_SLOTS:
         app.play();
         QVERIFY(runUntil([&] { return app.state().i() == 2; }, 60000));
         QVERIFY(runUntil([&] { return app.sequencer().liveSequences() == 0; }, 60000));
+        // What is still on its way from the server to the recorder.
         runUntil([] { return false; }, 300);
         const Sounding heard = sounding(recording.stop());
 
