@@ -174,9 +174,16 @@ bool VandrelApp::canGoPrevious() const
 
 IMediaPlayer::State VandrelApp::playState() const
 {
+    if (const IMediaPlayer::State state = m_mp1.PlayState(); state != IMediaPlayer::Stopped)
+        return state;
     // Between two tracks the jingle is what plays.
-    const IMediaPlayer::State state = m_mp1.PlayState();
-    return state == IMediaPlayer::Stopped ? m_mp2.PlayState() : state;
+    if (const IMediaPlayer::State state = m_mp2.PlayState(); state != IMediaPlayer::Stopped)
+        return state;
+    // From the end of one track to the start of the next the show still plays; it stops after
+    // Stop, and once the last entry has ended.
+    const bool more = m_state.i() < m_playlist.count() - 1;
+    return m_sequencer.running() && !m_state.stopit() && more ? IMediaPlayer::Playing
+                                                              : IMediaPlayer::Stopped;
 }
 
 const MediaPlayer& VandrelApp::currentDeck() const

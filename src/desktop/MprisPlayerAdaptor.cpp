@@ -79,8 +79,7 @@ void MprisPlayerAdaptor::PlayPause()
     m_service.later([&control = m_service.control()] { control.playPause(); });
 }
 
-// Always passed on: between two tracks the player reads as stopped while the sequence is about
-// to open the next one, and Stop is what ends it there.
+// Always passed on: whatever the player reads, Stop is what ends a show.
 void MprisPlayerAdaptor::Stop()
 {
     m_service.later([&control = m_service.control()] { control.stop(); });

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the player window and the sequencer need of a media player. Calls that can fail
 // return false instead of throwing, so no error crosses Qt's event loop.
 class IMediaPlayer
@@ -43,4 +45,7 @@ public:
     virtual QString title(bool* ok = nullptr) const = 0;
     // Why the last file could not be opened, where that is known.
     virtual FileFailure::Reason failure() const = 0;
+    // Called from the event loop each time the open file has played to its end or failed while
+    // playing, once PlayState reads 0. One handler; setting another replaces it.
+    virtual void setEndHandler(std::function<void()> handler) = 0;
 };

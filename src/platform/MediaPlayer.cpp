@@ -345,7 +345,7 @@ bool MediaPlayer::ensurePipeline()
                 pipeline->jumpTo(gain, volume);
                 return int(gst_element_set_state(pipeline->playbin.get(), GST_STATE_NULL));
             });
-            Q_EMIT ended();
+            tellEnded();
         });
     if (pipeline->gain)
         pipeline->ramp = std::make_unique<GainRamp>(pipeline->gain, gainForVolume(m_volume));
@@ -463,7 +463,14 @@ void MediaPlayer::trackEnded()
     m_resumeAt = 0;
     m_silenced = false;
     setState(GST_STATE_READY);
+    tellEnded();
+}
+
+void MediaPlayer::tellEnded()
+{
     Q_EMIT ended();
+    if (m_endHandler)
+        m_endHandler();
 }
 
 void MediaPlayer::close()
@@ -817,4 +824,9 @@ QString MediaPlayer::title(bool* ok) const
     if (ok)
         *ok = true;
     return m_open ? m_title : QString();
+}
+
+void MediaPlayer::setEndHandler(std::function<void()> handler)
+{
+    m_endHandler = std::move(handler);
 }

@@ -37,6 +37,7 @@ public:
     void setLevelGain(double db) override;
     QString artist(bool* ok = nullptr) const override;
     QString title(bool* ok = nullptr) const override;
+    void setEndHandler(std::function<void()> handler) override;
 
     // The album tag of the open file; "" when it has none.
     QString album() const { return m_album; }
@@ -77,6 +78,8 @@ private:
     bool retargetHalt(int state);
     bool halting() const;
     void trackEnded();
+    // ended(), and the end handler.
+    void tellEnded();
     // A position or length of playbin, asked on a thread of its own and waited for briefly.
     std::optional<double> query(bool duration) const;
     void close();
@@ -86,6 +89,7 @@ private:
     void updateOutputVolume();
 
     QString m_audioSink;
+    std::function<void()> m_endHandler;
     std::unique_ptr<PipelineThread> m_thread;
     std::unique_ptr<PipelineThread> m_queries;
     mutable bool m_queryOut = false;

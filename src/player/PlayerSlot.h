@@ -6,13 +6,21 @@
 
 // A media player name (mp1, mp3) that stands for whichever player it is handed. A crossfade
 // swaps the two: the ending track plays out on mp3 while mp1, which everyone else watches,
-// opens the next one.
+// opens the next one. The end handler belongs to the name: after a swap, the end of whichever
+// player the name stands for is told to it.
 class PlayerSlot : public IMediaPlayer
 {
 public:
     explicit PlayerSlot(IMediaPlayer& player) : m_player(&player) {}
+    PlayerSlot(const PlayerSlot&) = delete;
+    PlayerSlot& operator=(const PlayerSlot&) = delete;
 
-    static void swap(PlayerSlot& a, PlayerSlot& b) { std::swap(a.m_player, b.m_player); }
+    static void swap(PlayerSlot& a, PlayerSlot& b)
+    {
+        std::swap(a.m_player, b.m_player);
+        a.forwardEnd();
+        b.forwardEnd();
+    }
     IMediaPlayer& player() const { return *m_player; }
 
     bool setFileName(const QString& path) override { return m_player->setFileName(path); }
@@ -30,7 +38,21 @@ public:
     QString artist(bool* ok = nullptr) const override { return m_player->artist(ok); }
     QString title(bool* ok = nullptr) const override { return m_player->title(ok); }
     FileFailure::Reason failure() const override { return m_player->failure(); }
+    void setEndHandler(std::function<void()> handler) override
+    {
+        m_endHandler = std::move(handler);
+        forwardEnd();
+    }
 
 private:
+    void forwardEnd()
+    {
+        m_player->setEndHandler([this] {
+            if (m_endHandler)
+                m_endHandler();
+        });
+    }
+
     IMediaPlayer* m_player;
+    std::function<void()> m_endHandler;
 };

@@ -36,9 +36,10 @@ struct Sequencer::Wait
 {
     Sequencer& sequencer;
     double seconds;
+    Until until = Until::Time;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { sequencer.park(h, seconds); }
+    void await_suspend(std::coroutine_handle<> h) { sequencer.park(h, seconds, until); }
     void await_resume() const noexcept {}
 };
 
@@ -54,10 +55,15 @@ struct Sequencer::LiveCount
 Sequencer::Sequencer(ShowState& state, IMediaPlayer& mp1, ISpeechCharacter& spk, IDisplay& display,
                      IClock& clock)
     : m_state(state), m_mp1(mp1), m_spk(spk), m_display(display), m_clock(clock), m_fadeOut(clock)
-{}
+{
+    m_mp1.setEndHandler([this] { endHeard(); });
+}
 
 Sequencer::~Sequencer()
 {
+    m_mp1.setEndHandler({});
+    if (m_mp2)
+        m_mp2->setEndHandler({});
     m_alive.reset();
     if (m_parked)
         m_parked.destroy();
@@ -75,6 +81,7 @@ void Sequencer::setShowPlayers(IMediaPlayer& mp2, IMediaPlayer& mp3, std::functi
     m_mp2 = &mp2;
     m_mp3 = &mp3;
     m_handOver = std::move(handOver);
+    m_mp2->setEndHandler([this] { endHeard(); });
 }
 
 void Sequencer::Play()
@@ -102,6 +109,7 @@ void Sequencer::start()
     if (jinglePlaying())
         m_mp2->Stop();
     m_display.sequenceStarted();
+    m_running = true;
     run();
 }
 
@@ -116,6 +124,7 @@ SequenceTask Sequencer::run()
         if (s.i() >= m_playlist->count() - 1) {
             m_display.setDisplayText(u"(stopped)"_qs);
             s.listEnded();
+            m_running = false;
             trackChanged();
             co_return;
         }
@@ -153,25 +162,27 @@ SequenceTask Sequencer::run()
                 co_await Wait{*this, speechPoll};
             } while (m_spk.Status() != 0);
 
+            // Once nothing plays (the track ended under the voice), there is nothing to fade.
             const double first = FadeUp::start(gain());
             const double step = FadeUp::step(fadeUpTime());
-            for (int k = 0; first + k * step <= 0; ++k) {
+            for (int k = 0; first + k * step <= 0 && !over(Until::Silence); ++k) {
                 s.restartScroll(1);
                 refresh();
-                co_await Wait{*this, fadeStepTime};
-                setLevel(std::lrint(first + k * step));
+                co_await Wait{*this, fadeStepTime, Until::Silence};
+                if (!over(Until::Silence))
+                    setLevel(std::lrint(first + k * step));
             }
         }
 
         bool crossing = false;
         double overlap = 0;
-        do {
+        while (!crossing && !trackOver()) {
             s.restartScroll(0);
             do {
                 scrollStep();
                 overlap = crossfadeOverlap();
                 if (overlap <= 0) {
-                    co_await Wait{*this, s.RefTime()};
+                    co_await Wait{*this, s.RefTime(), Until::TrackEnd};
                     continue;
                 }
                 // The step ends early when the crossfade is due within it.
@@ -181,17 +192,19 @@ SequenceTask Sequencer::run()
                         m_mp1.Duration(), m_mp1.CurrentPosition(), overlap);
                     crossing = until <= 0;
                     const double left = stepEnd - m_clock.now();
-                    if (crossing || left <= 0)
+                    if (crossing || left <= 0 || trackOver())
                         break;
-                    co_await Wait{*this, std::min(left, until)};
+                    co_await Wait{*this, std::min(left, until), Until::TrackEnd};
                 }
-            } while (!crossing && s.c() < s.TextToShow().size());
-        } while (!crossing && m_mp1.PlayState() != IMediaPlayer::Stopped);
+            } while (!crossing && !trackOver() && s.c() < s.TextToShow().size());
+        }
 
-        if (crossing)
+        if (crossing) {
             beginCrossfade(overlap);
-        else if (s.stopit())
+        } else if (s.stopit()) {
+            m_running = false;
             co_return;
+        }
 
         if (jingleFollows()) {
             const QString jingle = m_jingles.next(m_values->jinglePaths());
@@ -212,33 +225,38 @@ SequenceTask Sequencer::run()
                 const bool paused = m_mp2->PlayState() == IMediaPlayer::Paused;
                 if (until <= 0 && !paused)
                     break;
-                co_await Wait{*this, paused ? jinglePoll : std::min(until, jinglePoll)};
+                co_await Wait{*this, paused ? jinglePoll : std::min(until, jinglePoll),
+                              Until::JingleEnd};
             }
             // Stop while the jingle played ends the show there.
-            if (s.stopit())
+            if (s.stopit()) {
+                m_running = false;
                 co_return;
+            }
         }
     }
 }
 
-void Sequencer::park(std::coroutine_handle<> h, double seconds)
+void Sequencer::park(std::coroutine_handle<> h, double seconds, Until until)
 {
     m_parked = h;
     m_deadline = m_clock.now() + seconds;
+    m_until = until;
+    ++m_wait;
     arm(seconds);
 }
 
 void Sequencer::arm(double seconds)
 {
-    m_clock.after(seconds, [this, alive = std::weak_ptr<int>(m_alive), generation = m_generation] {
+    m_clock.after(seconds, [this, alive = std::weak_ptr<int>(m_alive), wait = m_wait] {
         if (!alive.expired())
-            wake(generation);
+            wake(wait);
     });
 }
 
-void Sequencer::wake(unsigned generation)
+void Sequencer::wake(unsigned wait)
 {
-    if (generation != m_generation || !m_parked)
+    if (wait != m_wait || !m_parked)
         return;
     if (m_display.held()) {
         arm(heldPoll);
@@ -250,6 +268,38 @@ void Sequencer::wake(unsigned generation)
         return;
     }
     std::exchange(m_parked, {}).resume();
+}
+
+// A player has ended: the wait that waits for it is due now. The sequence goes on from the event
+// loop, not inside the player's own call.
+void Sequencer::endHeard()
+{
+    if (!m_parked || !over(m_until))
+        return;
+    m_deadline = m_clock.now();
+    ++m_wait;
+    arm(0);
+}
+
+bool Sequencer::over(Until until) const
+{
+    switch (until) {
+    case Until::TrackEnd:
+        return trackOver();
+    case Until::JingleEnd:
+        return !jinglePlaying();
+    case Until::Silence:
+        return trackOver() && !jinglePlaying();
+    case Until::Time:
+        break;
+    }
+    return false;
+}
+
+// While the mouse holds the display, the end waits for it to let go.
+bool Sequencer::trackOver() const
+{
+    return !m_state.si() && m_mp1.PlayState() == IMediaPlayer::Stopped;
 }
 
 void Sequencer::trackChanged()

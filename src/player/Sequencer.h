@@ -22,6 +22,10 @@ class ShowState;
 // announce it, play it lowered, fade it up once the voice is silent, then scroll the display
 // until the track ends.
 //
+// The end of a track is taken when the player tells of it, so the next one follows at once; the
+// display scrolls on its own beat meanwhile. A hand on the display holds the end back until it
+// lets go.
+//
 // A sequence is a coroutine on the UI thread. Every wait parks it and returns to Qt's event
 // loop; a clock timer resumes it at the deadline, so other commands run in between and nothing
 // spins. A start request destroys the parked sequence (it takes no further step) and starts a
@@ -57,16 +61,30 @@ public:
 
     // Sequences whose frames are alive: 0 or 1 outside a start request.
     int liveSequences() const { return m_live; }
+    // True from a start until the list has run out or a track has ended after Stop.
+    bool running() const { return m_running; }
 
 private:
+    // What, besides its time, ends a wait.
+    enum class Until
+    {
+        Time,
+        TrackEnd,
+        JingleEnd,
+        // The track has ended and no jingle plays out under it.
+        Silence
+    };
     struct Wait;
     struct LiveCount;
 
     void start();
     SequenceTask run();
-    void park(std::coroutine_handle<> h, double seconds);
+    void park(std::coroutine_handle<> h, double seconds, Until until);
     void arm(double seconds);
-    void wake(unsigned generation);
+    void wake(unsigned wait);
+    void endHeard();
+    bool over(Until until) const;
+    bool trackOver() const;
     void trackChanged();
     void refresh();
     void scrollStep();
@@ -104,7 +122,12 @@ private:
     unsigned m_generation = 0;
     std::coroutine_handle<> m_parked;
     double m_deadline = 0;
+    Until m_until = Until::Time;
+    // Counts the waits and the ends that cut one short, so that a timer of an earlier one is
+    // known.
+    unsigned m_wait = 0;
     int m_live = 0;
+    bool m_running = false;
     // Timer callbacks outliving the sequencer see it expired.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

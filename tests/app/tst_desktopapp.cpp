@@ -83,6 +83,7 @@ private Q_SLOTS:
     void failuresOverTheBusJoinOneMessage();
     void seekAndPositionOnRealTrack();
     void trackEndingOnItsOwnIsToldAtOnce();
+    void showPlaysOnFromTrackToTrack();
     void openAppendsAndPlays();
     void masterVolumeScalesMusicAfterTheDuckAndTheVoice();
 
@@ -328,7 +329,7 @@ void TestDesktopApp::trackEndingOnItsOwnIsToldAtOnce()
 {
     const QString track = TestMedia::tone(m_dir.path(), u"short.wav"_s, 1.5);
     QVERIFY(!track.isEmpty());
-    // A long name: one scroll pass takes some 10 s before the sequence looks at the player.
+    // A long name, spoken for longer than the track lasts: the sequence goes on only after it.
     append({{u"A display name long enough to scroll for a while"_s, track}});
     SignalLog log;
     listen(log);
@@ -337,10 +338,50 @@ void TestDesktopApp::trackEndingOnItsOwnIsToldAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(log.statusAt(u"Playing"_s) >= 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(log.statusAt(u"Stopped"_s) >= 0, 8000);
     const qint64 played = log.statusAt(u"Stopped"_s) - log.statusAt(u"Playing"_s);
-    // The sequence itself would look only after the voice, the fade and a whole pass: 14 s on.
+    // The last entry has ended: Stopped then, not when the voice is done.
     QVERIFY2(played > 1200 && played < 5000, qPrintable(QString::number(played)));
     QCOMPARE(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s);
     QCOMPARE(property(u"CanSeek"_s), QVariant(false));
+}
+
+// Three tracks with a jingle between them: the desktop hears of each track, and of one start and
+// one end of the show.
+void TestDesktopApp::showPlaysOnFromTrackToTrack()
+{
+    QList<PlaylistEntry> tracks;
+    for (int n = 0; n < 3; ++n) {
+        const QString track = TestMedia::tone(m_dir.path(), u"show%1.wav"_s.arg(n), 1.0);
+        QVERIFY(!track.isEmpty());
+        tracks << PlaylistEntry{u"show %1"_s.arg(n), track, true};
+    }
+    const QString jingle = TestMedia::tone(m_dir.path(), u"jingle.wav"_s, 0.5, {}, {}, 880);
+    QVERIFY(!jingle.isEmpty());
+    append(tracks);
+    m_app->jingles().replaceEntries({{u"jingle"_s, jingle}});
+    SignalLog log;
+    listen(log);
+
+    call(u"Play"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->state().i() == 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->sequencer().liveSequences(), 0, 5000);
+    m_bus.sync();
+    QStringList statuses;
+    QStringList tracksTold;
+    for (const QVariantMap& change : std::as_const(log.changes)) {
+        for (auto it = change.cbegin(); it != change.cend(); ++it) {
+            if (it.key() == u"PlaybackStatus"_s)
+                statuses << it.value().toString();
+            else if (it.key() == u"Metadata"_s)
+                tracksTold << it.value().toMap().value(u"xesam:url"_s).toString();
+            else
+                QVERIFY2(it.key().startsWith(u"Can"_s), qPrintable(it.key()));
+        }
+    }
+    QCOMPARE(statuses, (QStringList{u"Playing"_s, u"Stopped"_s}));
+    tracksTold.removeAll(QString());
+    tracksTold.removeDuplicates();
+    QCOMPARE(tracksTold, (QStringList{fileUrl(tracks[0].path), fileUrl(tracks[1].path),
+                                      fileUrl(tracks[2].path)}));
 }
 
 void TestDesktopApp::openAppendsAndPlays()

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -37,6 +38,7 @@ public:
         recordings << out;
         m_inner = std::make_unique<MediaPlayer>(u"wavenc ! filesink sync=true location=\""_qs +
                                                 out + u'"');
+        m_inner->setEndHandler(m_endHandler);
         openedAt << clock.elapsed() / 1000.0;
         m_inner->setLevelGain(m_levelGain);
         return m_inner->setFileName(path);
@@ -59,6 +61,12 @@ public:
     {
         return m_inner ? m_inner->failure() : FileFailure::Reason::Unknown;
     }
+    void setEndHandler(std::function<void()> handler) override
+    {
+        m_endHandler = std::move(handler);
+        if (m_inner)
+            m_inner->setEndHandler(m_endHandler);
+    }
 
     QStringList recordings;
     QList<double> openedAt;
@@ -68,6 +76,7 @@ private:
     QString m_dir;
     std::unique_ptr<MediaPlayer> m_inner;
     double m_levelGain = 0;
+    std::function<void()> m_endHandler;
 };
 
 class LoggingSpeech : public SpeechCharacter

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,6 +37,7 @@ public:
         m_inner = std::make_unique<MediaPlayer>(u"wavenc ! filesink sync=true location=\""_qs +
                                                 out + u'"');
         m_inner->setLevelGain(m_levelGain);
+        m_inner->setEndHandler(m_endHandler);
         return m_inner->setFileName(path);
     }
     QString FileName() const override { return m_inner ? m_inner->FileName() : QString(); }
@@ -64,6 +66,12 @@ public:
     {
         return m_inner ? m_inner->failure() : FileFailure::Reason::Unknown;
     }
+    void setEndHandler(std::function<void()> handler) override
+    {
+        m_endHandler = std::move(handler);
+        if (m_inner)
+            m_inner->setEndHandler(m_endHandler);
+    }
     // Closes the last recording.
     void finish() { m_inner.reset(); }
 
@@ -76,6 +84,7 @@ private:
     const QElapsedTimer& m_clock;
     std::unique_ptr<MediaPlayer> m_inner;
     double m_levelGain = 0;
+    std::function<void()> m_endHandler;
 };
 
 // Linear RMS amplitude between two times.

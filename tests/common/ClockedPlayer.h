@@ -6,36 +6,42 @@
 #include <QHash>
 
 // A fake media player whose position runs with the simulated clock while it plays; a file of
-// known length stops by itself at its end. Every command is noted with its time.
+// known length stops by itself at its end and tells its end handler then. Every command is
+// noted with its time.
 class ClockedPlayer : public FakeMediaPlayer
 {
 public:
-    explicit ClockedPlayer(const FakeClock& c) : clock(c) {}
+    explicit ClockedPlayer(FakeClock& c) : clock(c) {}
 
     bool setFileName(const QString& path) override
     {
         note(u"FileName="_qs + path);
         const bool ok = FakeMediaPlayer::setFileName(path);
         duration = lengths.value(path, 0);
+        expectEnd();
         return ok;
     }
     bool Play() override
     {
         settle();
         note(u"Play"_qs);
-        return FakeMediaPlayer::Play();
+        const bool ok = FakeMediaPlayer::Play();
+        expectEnd();
+        return ok;
     }
     void Pause() override
     {
         settle();
         note(u"Pause"_qs);
         FakeMediaPlayer::Pause();
+        expectEnd();
     }
     void Stop() override
     {
         settle();
         note(u"Stop"_qs);
         FakeMediaPlayer::Stop();
+        expectEnd();
     }
     double CurrentPosition() const override
     {
@@ -51,6 +57,7 @@ public:
     {
         settle();
         FakeMediaPlayer::setCurrentPosition(seconds);
+        expectEnd();
     }
     void setVolume(long v) override
     {
@@ -67,13 +74,27 @@ public:
         return -1;
     }
 
-    const FakeClock& clock;
+    FakeClock& clock;
     QHash<QString, double> lengths;
     QList<std::pair<double, QString>> timeline;
     QList<std::pair<double, long>> levels;
 
 private:
     void note(const QString& command) { timeline << std::make_pair(clock.t, command); }
+    // The end of what plays now, at its time; any command before then makes it another.
+    void expectEnd()
+    {
+        ++m_plays;
+        if (state != Playing || duration <= 0)
+            return;
+        clock.after(duration - position, [this, play = m_plays] {
+            if (play != m_plays || state != Playing)
+                return;
+            position = duration;
+            since = clock.t;
+            end();
+        });
+    }
     void settle() const
     {
         auto* self = const_cast<ClockedPlayer*>(this);
@@ -88,4 +109,5 @@ private:
     }
 
     double since = 0;
+    unsigned m_plays = 0;
 };

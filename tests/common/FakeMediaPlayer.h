@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 // Records every call; tests set the state, position and failures it reports.
 class FakeMediaPlayer : public IMediaPlayer
 {
@@ -61,6 +63,15 @@ public:
     {
         return open ? FileFailure::Reason::Unknown : failureReason;
     }
+    void setEndHandler(std::function<void()> handler) override { endHandler = std::move(handler); }
+
+    // The open file has played to its end, and says so.
+    void end()
+    {
+        state = Stopped;
+        if (endHandler)
+            endHandler();
+    }
 
     // Calls other than Volume, for checking the order of a command.
     QStringList commands() const
@@ -88,6 +99,7 @@ public:
     QSet<QString> failingFiles;
     // What a failing file is said to fail of.
     FileFailure::Reason failureReason = FileFailure::Reason::Unknown;
+    std::function<void()> endHandler;
     // Tags by file.
     QHash<QString, QString> artists;
     QHash<QString, QString> titles;

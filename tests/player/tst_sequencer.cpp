@@ -47,7 +47,7 @@ struct Rig
         const QString file = mp1.file;
         const int opened = mp1.log.count(u"FileName="_qs + file);
         spk.queued = 0;
-        mp1.state = IMediaPlayer::Stopped;
+        mp1.end();
         clock.advanceUntil(
             [&] {
                 return seq.liveSequences() == 0 || mp1.log.count(u"FileName="_qs + file) > opened ||
@@ -133,15 +133,22 @@ private Q_SLOTS:
         QCOMPARE(r.spk.spoken.size(), 3);
     }
 
-    void endOfTrackNoticedAtTheEndOfAPass()
+    void endOfTrackNoticedAtOnce()
     {
         Rig r;
         r.seq.Play();
         r.pastFadeUp();
-        // A pass of "1. A - One  " is 12 steps of 0.2 s.
-        r.mp1.state = IMediaPlayer::Stopped;
-        r.clock.advance(12 * 0.2 + 0.01);
+        r.clock.advance(0.05);
+        r.mp1.end();
+        r.clock.advance(0);
         QCOMPARE(r.s.i(), 1);
+        // A player that stops without a word is noticed at the next scroll step, not at the end
+        // of the pass ("2. B - Two  " is 12 steps of 0.2 s).
+        r.pastFadeUp();
+        r.clock.advance(0.05);
+        r.mp1.state = IMediaPlayer::Stopped;
+        r.clock.advance(0.2);
+        QCOMPARE(r.s.i(), 2);
     }
 
     void emptyPlaylistOnlyClearsStopit()
@@ -443,7 +450,7 @@ private Q_SLOTS:
         // Held by the mouse: no advance, and the pass does not end although the track has.
         r.s.holdDisplay(0);
         const int c = r.s.c();
-        r.mp1.state = IMediaPlayer::Stopped;
+        r.mp1.end();
         r.clock.advance(20);
         QCOMPARE(r.s.c(), c);
         QCOMPARE(r.s.i(), 0);
@@ -464,7 +471,7 @@ private Q_SLOTS:
         r.playlist.paths.clear();
         r.clock.advance(1);
         QCOMPARE(r.display.text.left(5), u"2.   "_qs);
-        r.mp1.state = IMediaPlayer::Stopped;
+        r.mp1.end();
         r.clock.advance(5);
         QCOMPARE(r.display.text, u"(stopped)"_qs);
         QCOMPARE(r.s.i(), -1);

@@ -383,6 +383,69 @@ private Q_SLOTS:
         }
     }
 
+    // The end of a track, as its player tells it, starts what follows at that instant, however
+    // long the display text scrolls; Stop and Pause hold the show as before.
+    void whatFollowsStartsAtTheEnd_data()
+    {
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<bool>("jingle");
+        QTest::addColumn<QString>("press");
+        QTest::newRow("short names") << 1 << false << QString();
+        QTest::newRow("250-character names") << 250 << false << QString();
+        QTest::newRow("short names, a jingle") << 1 << true << QString();
+        QTest::newRow("250-character names, a jingle") << 250 << true << QString();
+        QTest::newRow("stop in the last pass") << 1 << false << u"stop"_qs;
+        QTest::newRow("stop in the last of a long pass") << 250 << false << u"stop"_qs;
+        QTest::newRow("a paused track") << 250 << false << u"pause"_qs;
+    }
+
+    void whatFollowsStartsAtTheEnd()
+    {
+        QFETCH(int, nameLength);
+        QFETCH(bool, jingle);
+        QFETCH(QString, press);
+        Show r;
+        for (int k = 0; k < r.playlist.count(); ++k)
+            r.playlist.names[k] = QString(nameLength, QChar(u'a' + k));
+        if (jingle) {
+            r.values.jingles = {u"/j/one.wav"_qs};
+            r.values.settings.jingle = u"10"_qs;
+        }
+        r.seq.Play();
+        double end = r.deckA.when(u"Play"_qs) + trackLength;
+        if (press == u"stop") {
+            r.clock.advance(trackLength - 0.5);
+            r.transport.Stop();
+            QVERIFY(r.until([&] { return r.seq.liveSequences() == 0; }, 0.25));
+            r.clock.advance(trackLength);
+            QCOMPARE(openedFiles(r.deckA).size(), 1);
+            QCOMPARE(r.display.text, u"(stopped)"_qs);
+            r.seq.Play();
+            QVERIFY(r.opened(u"A - One"_qs));
+            return;
+        }
+        if (press == u"pause") {
+            r.clock.advance(5);
+            r.transport.Pause();
+            const QString shown = r.display.text;
+            r.clock.advance(60);
+            QCOMPARE(openedFiles(r.deckA).size(), 1);
+            QVERIFY(r.display.text != shown);
+            r.transport.Pause();
+            end += 60;
+        }
+        QVERIFY(r.until([&] { return r.opened(u"B - Two"_qs); }));
+        const double next = r.deckA.when(u"FileName=/m/B"_qs);
+        if (jingle) {
+            QCOMPARE(r.jingle.when(u"FileName=/j/one.wav"_qs), end);
+            QVERIFY2(qAbs(next - end - 5) < 1e-6, qPrintable(QString::number(next - end)));
+        } else {
+            QVERIFY2(qAbs(next - end) < 1e-6, qPrintable(QString::number(next - end)));
+        }
+        // The display scrolls the next text from its start.
+        QCOMPARE(r.display.text.left(3), u"2. "_qs);
+    }
+
     void entryNotAnnouncedPlaysAtFullLevel()
     {
         Show r;
