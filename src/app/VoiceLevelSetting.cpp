@@ -1,9 +1,8 @@
 #include "app/VoiceLevelSetting.h"
 
+#include "player/Leveling.h"
 #include "settings/SettingsNumbers.h"
 #include "settings/SettingsValues.h"
-
-#include <algorithm>
 
 namespace VoiceLevelSetting {
 
@@ -13,9 +12,8 @@ VoiceLevel from(const SettingsValues& values)
     const double voice = valueOr(values.voiceLevel, SettingsDefaults::voiceLevel);
     if (!values.levelTracks)
         return {std::nullopt, voice};
-    const double target =
-        std::clamp(valueOr(values.loudnessTarget, SettingsDefaults::loudnessTarget),
-                   SettingsDefaults::loudnessTargetLowest, SettingsDefaults::loudnessTargetHighest);
+    // The tracks' own target: the voice stands above the music it introduces.
+    const double target = Leveling::target(values);
     const double gain = valueOr(values.gain, SettingsDefaults::gain);
     // The leveled music is lowered by the gain while the voice speaks; the voice stands that
     // far above it, and its own level more.

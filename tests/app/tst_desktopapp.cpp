@@ -255,8 +255,10 @@ void TestDesktopApp::failuresOverTheBusJoinOneMessage()
     QCOMPARE(nexts, 4);
     QCOMPARE(shown, 1);
     QCOMPARE(text, FileErrorBox::text(bad));
-    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 5000);
-    QCOMPARE(m_app->state().i(), bad.size());
+    // A show reads Playing from one entry to the next: the good track is known by its index.
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->state().i(), bad.size(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->mp1().PlayState(), IMediaPlayer::Playing, 5000);
+    QCOMPARE(property(u"PlaybackStatus"_s).toString(), u"Playing"_s);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -138,8 +138,9 @@ private Q_SLOTS:
         QTest::newRow("on") << true << u"-16"_s << u"13"_s << u"2"_s << VoiceLevel{-14.0, 0};
         QTest::newRow("on, no numbers")
             << true << u"abc"_s << u""_s << u"1e"_s << VoiceLevel{-18.0, 0};
+        // As the tracks take it: the voice stands above the music it introduces.
         QTest::newRow("on, target beyond its range")
-            << true << u"-30"_s << u"13"_s << u"0"_s << VoiceLevel{-23.0, 0};
+            << true << u"-30"_s << u"13"_s << u"0"_s << VoiceLevel{-18.0, 0};
     }
     void settingsThatHoldNoNumber()
     {
