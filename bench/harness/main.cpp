@@ -3,7 +3,7 @@
 // click on Play. It reports what it sees as key=value lines on stdout, for bench/run.
 //
 //   bench_harness play M3U [--until-stopped] [--play-at NS] [--next-at SECONDS]
-//                     [--idle-after SECONDS]
+//                     [--idle-after SECONDS] [--level-tracks]
 //       Plays the first entry; with --play-at, not before that CLOCK_MONOTONIC time, so that
 //       players started earlier play steadily by then. With --next-at it clicks Next that
 //       many seconds after Play (mark next), marks speech2_end and fade2_end of the second
@@ -16,7 +16,8 @@
 //       the process's CPU seconds (utime + stime from /proc/self/stat). Without --until-stopped
 //       it presses Stop when the track has ended; with it, it waits for the sequencer's
 //       "(stopped)". Before Play it prints the resident memory before and after loading the
-//       playlist; it ends with hwm_kb, the peak resident memory.
+//       playlist; it ends with hwm_kb, the peak resident memory. --level-tracks switches the
+//       leveling of tracks on before the playlist loads.
 //   bench_harness latency M3U REPEATS
 //       Clicks Play REPEATS times, each followed by Stop a few seconds later, and prints the
 //       CLOCK_MONOTONIC time of each click (play_ns), to be matched with a recording, and how
@@ -37,6 +38,7 @@
 #include "platform/IMessages.h"
 #include "platform/ISpeechCharacter.h"
 #include "playlist/PlaylistRules.h"
+#include "settings/ShowSettings.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
@@ -151,11 +153,13 @@ struct PlayOptions
     long long playAtNs = 0;
     int nextAtS = 0;
     int idleAfterS = 0;
+    bool levelTracks = false;
 };
 
 int play(const QString& m3u, const PlayOptions& o)
 {
     Session s;
+    s.app.settings().set(&SettingsValues::levelTracks, o.levelTracks);
     const long long before = statusKb("VmRSS");
     if (!s.setup || !s.loadPlaylist(m3u)) {
         std::fprintf(stderr, "play: the playlist did not load\n");
@@ -328,6 +332,7 @@ int main(int argc, char** argv)
         };
         PlayOptions o;
         o.untilStopped = args.contains(u"--until-stopped"_s);
+        o.levelTracks = args.contains(u"--level-tracks"_s);
         o.playAtNs = value(u"--play-at"_s);
         o.nextAtS = static_cast<int>(value(u"--next-at"_s));
         o.idleAfterS = static_cast<int>(value(u"--idle-after"_s));
@@ -338,6 +343,7 @@ int main(int argc, char** argv)
     if (mode == u"playlist" && args.size() == 3)
         return playlistOperations(args[2]);
     std::fprintf(stderr, "usage: bench_harness play M3U [--until-stopped] [--play-at NS]"
+                         " [--level-tracks]"
                          " [--next-at SECONDS] [--idle-after SECONDS] | latency M3U REPEATS"
                          " | playlist DIR\n");
     return 2;

@@ -3,6 +3,7 @@
 // The voice is moved to a sink of its own, which the server then keeps for it, so the music and
 // the voice are recorded apart.
 #include "PrivatePulse.h"
+#include "TestMedia.h"
 
 #include "app/VandrelApp.h"
 #include "platform/ISpeechCharacter.h"
@@ -121,16 +122,17 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CACHE_HOME", m_dir.filePath(u"cache"_s).toUtf8());
         QVERIFY2(m_pulse.start(), qPrintable(m_pulse.error));
-        // Three masters: loud FLAC, an Opus file known by its R128 tag, a quiet WAV.
-        m_tracks = {tone(u"loud"_s, -9, u"flac"_s), tone(u"opus"_s, -14, u"opus"_s),
-                    tone(u"quiet"_s, -20, u"wav"_s)};
+        // Three masters: a loud FLAC, an Opus file, a quiet WAV.
+        m_tracks = {TestMedia::toneAt(m_dir.path(), u"loud.flac"_s, 8, -9),
+                    TestMedia::toneAt(m_dir.path(), u"middle.opus"_s, 8, -14),
+                    TestMedia::toneAt(m_dir.path(), u"quiet.wav"_s, 8, -20)};
         for (const QString& track : m_tracks)
             QVERIFY2(QFileInfo(track).size() > 0, qPrintable(track));
         m_app = std::make_unique<VandrelApp>();
         QVERIFY(m_app->speech().Load(speechCharacterId));
         QList<PlaylistEntry> entries;
         for (const QString& track : m_tracks)
-            entries << PlaylistEntry{QFileInfo(track).baseName(), track};
+            entries << PlaylistEntry{u"The Band - "_s + QFileInfo(track).baseName(), track};
         m_app->playlist().appendEntries(entries);
         // Measured before the show, as a show measures the entries ahead of the one playing.
         m_app->levels().leveler().measureAhead(m_tracks);
@@ -189,30 +191,6 @@ private Q_SLOTS:
     }
 
 private:
-    // A stereo 997 Hz sine whose loudness is lufs, tagged so that it is announced.
-    QString tone(const QString& name, double lufs, const QString& format)
-    {
-        const QString plain = m_dir.filePath(name + u"-plain.wav"_s);
-        const QString out = m_dir.filePath(name + u'.' + format);
-        QProcess::execute(u"sox"_s, {u"-n"_s, u"-r"_s, u"48000"_s, u"-c"_s, u"2"_s, u"-b"_s,
-                                     u"24"_s, plain, u"synth"_s, u"8"_s, u"sine"_s, u"997"_s,
-                                     u"vol"_s, QString::number(std::pow(10.0, lufs / 20))});
-        QStringList ffmpeg{u"-v"_s,
-                           u"error"_s,
-                           u"-y"_s,
-                           u"-i"_s,
-                           plain,
-                           u"-metadata"_s,
-                           u"artist=Band "_s + name,
-                           u"-metadata"_s,
-                           u"title=Song"_s};
-        if (format == u"opus")
-            ffmpeg << u"-metadata"_s
-                   << u"R128_TRACK_GAIN="_s + QString::number(std::lround((-23 - lufs) * 256));
-        QProcess::execute(u"ffmpeg"_s, ffmpeg << out);
-        return out;
-    }
-
     // One phrase moved to the side sink; the server's stream memory keeps the voice there.
     bool routeVoiceAside()
     {

@@ -143,6 +143,34 @@ QString tone(const QString& dir, const QString& fileName, double seconds, const 
     return made ? path : QString();
 }
 
+QString toneAt(const QString& dir, const QString& fileName, double seconds, double dbfs)
+{
+    const QString path = dir + u'/' + fileName;
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const QString plain = dir + u"/.plain-"_s + QFileInfo(fileName).completeBaseName() + u".wav"_s;
+    QFile::remove(path);
+    if (!run(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"2"_s, u"-b"_s, u"24"_s, plain,
+                        u"synth"_s, QString::number(seconds), u"sine"_s, u"997"_s, u"vol"_s,
+                        QString::number(std::pow(10.0, dbfs / 20), 'f', 6)}))
+        return {};
+    bool made = false;
+    if (suffix == u"wav")
+        made = QFile::rename(plain, path);
+    else if (suffix == u"mp3")
+        made = run(u"lame"_s, {u"--silent"_s, u"-b"_s, u"192"_s, plain, path});
+    else {
+        const QString codec = suffix == u"flac"   ? u"flac"_s
+                              : suffix == u"ogg"  ? u"libvorbis"_s
+                              : suffix == u"opus" ? u"libopus"_s
+                              : suffix == u"m4a"  ? u"aac"_s
+                                                  : QString();
+        made = !codec.isEmpty() && run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-i"_s, plain,
+                                                     u"-c:a"_s, codec, u"-b:a"_s, u"192k"_s, path});
+    }
+    QFile::remove(plain);
+    return made ? path : QString();
+}
+
 QString truncatedCopy(const QString& source, const QString& dir, const QString& fileName,
                       qint64 bytes)
 {

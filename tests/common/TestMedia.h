@@ -16,6 +16,10 @@ namespace TestMedia {
 QString tone(const QString& dir, const QString& fileName, double seconds,
              const QString& artist = {}, const QString& title = {}, double freq = 440);
 
+// A stereo 997 Hz sine whose peak is at dbfs, which makes its loudness dbfs LUFS. The
+// extension picks the format: .wav .mp3 .flac .ogg .opus .m4a. "" when it could not be made.
+QString toneAt(const QString& dir, const QString& fileName, double seconds, double dbfs);
+
 // The first bytes of source as a new file: a truncated track.
 QString truncatedCopy(const QString& source, const QString& dir, const QString& fileName,
                       qint64 bytes);

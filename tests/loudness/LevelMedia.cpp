@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <taglib/apetag.h>
 #include <taglib/flacfile.h>
@@ -22,15 +21,6 @@ using namespace Qt::StringLiterals;
 namespace LevelMedia {
 
 namespace {
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 TagLib::String text(const QString& s)
 {
@@ -65,34 +55,6 @@ void addTxxx(TagLib::ID3v2::Tag& tag, const QString& description, const QString&
 }
 
 } // namespace
-
-QString toneAt(const QString& dir, const QString& fileName, double seconds, double dbfs)
-{
-    const QString path = dir + u'/' + fileName;
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    const QString plain = dir + u"/.plain-"_s + QFileInfo(fileName).completeBaseName() + u".wav"_s;
-    QFile::remove(path);
-    if (!run(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"2"_s, u"-b"_s, u"24"_s, plain,
-                        u"synth"_s, QString::number(seconds), u"sine"_s, u"997"_s, u"vol"_s,
-                        QString::number(std::pow(10.0, dbfs / 20), 'f', 6)}))
-        return {};
-    bool made = false;
-    if (suffix == u"wav")
-        made = QFile::rename(plain, path);
-    else if (suffix == u"mp3")
-        made = run(u"lame"_s, {u"--silent"_s, u"-b"_s, u"192"_s, plain, path});
-    else {
-        const QString codec = suffix == u"flac"   ? u"flac"_s
-                              : suffix == u"ogg"  ? u"libvorbis"_s
-                              : suffix == u"opus" ? u"libopus"_s
-                              : suffix == u"m4a"  ? u"aac"_s
-                                                  : QString();
-        made = !codec.isEmpty() && run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-i"_s, plain,
-                                                     u"-c:a"_s, codec, u"-b:a"_s, u"192k"_s, path});
-    }
-    QFile::remove(plain);
-    return made ? path : QString();
-}
 
 bool writeGain(const QString& path, Tag tag, const QString& gain, const QString& peak)
 {

@@ -5,10 +5,6 @@
 // Tracks of a known level for the loudness tests, and the tags no tool here writes.
 namespace LevelMedia {
 
-// A stereo 997 Hz sine whose peak is at dbfs, which makes its loudness dbfs LUFS. The
-// extension picks the format: .wav .mp3 .flac .ogg .opus .m4a. "" when it could not be made.
-QString toneAt(const QString& dir, const QString& fileName, double seconds, double dbfs);
-
 // Where a ReplayGain tag is written.
 enum class Tag
 {

@@ -1,4 +1,5 @@
 #include "LevelMedia.h"
+#include "TestMedia.h"
 
 #include "loudness/TrackLeveler.h"
 
@@ -41,9 +42,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_loud = LevelMedia::toneAt(m_media.path(), u"loud.flac"_s, 3.0, -9.0);
-        m_quiet = LevelMedia::toneAt(m_media.path(), u"quiet.mp3"_s, 3.0, -20.0);
-        m_tagged = LevelMedia::toneAt(m_media.path(), u"tagged.mp3"_s, 3.0, -20.0);
+        m_loud = TestMedia::toneAt(m_media.path(), u"loud.flac"_s, 3.0, -9.0);
+        m_quiet = TestMedia::toneAt(m_media.path(), u"quiet.mp3"_s, 3.0, -20.0);
+        m_tagged = TestMedia::toneAt(m_media.path(), u"tagged.mp3"_s, 3.0, -20.0);
         QVERIFY(!m_loud.isEmpty() && !m_quiet.isEmpty() && !m_tagged.isEmpty());
         QVERIFY(LevelMedia::writeGain(m_tagged, LevelMedia::Tag::Id3v2, u"-6.00 dB"_s, u"0.5"_s));
     }
@@ -94,7 +95,7 @@ private Q_SLOTS:
     void aTagWithoutAPeakIsCompletedByAScan()
     {
         QTemporaryDir media;
-        const QString file = LevelMedia::toneAt(media.path(), u"r128.opus"_s, 3.0, -20.0);
+        const QString file = TestMedia::toneAt(media.path(), u"r128.opus"_s, 3.0, -20.0);
         // R128 -768 / 256 = -3 dB to -23 LUFS: the tag says -20 LUFS.
         QVERIFY(LevelMedia::writeGain(file, LevelMedia::Tag::R128, u"-768"_s));
         QTemporaryDir cache;
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QTemporaryDir cache;
         TrackLeveler leveler(cache.path());
         QSignalSpy measured(&leveler, &TrackLeveler::measured);
-        const QString other = LevelMedia::toneAt(m_media.path(), u"other.wav"_s, 3.0, -14.0);
+        const QString other = TestMedia::toneAt(m_media.path(), u"other.wav"_s, 3.0, -14.0);
         leveler.measureAhead({m_loud, other});
         leveler.gainFor(m_quiet, -18.0);
         QVERIFY(settle(leveler));
@@ -143,7 +144,7 @@ private Q_SLOTS:
     {
         QTemporaryDir media;
         QTemporaryDir cache;
-        const QString file = LevelMedia::toneAt(media.path(), u"changing.wav"_s, 3.0, -9.0);
+        const QString file = TestMedia::toneAt(media.path(), u"changing.wav"_s, 3.0, -9.0);
         TrackLeveler leveler(cache.path());
         leveler.measureAhead({file});
         QVERIFY(settle(leveler));
@@ -151,7 +152,7 @@ private Q_SLOTS:
 
         const QDateTime before = QFileInfo(file).lastModified();
         QVERIFY(QFile::remove(file));
-        QCOMPARE(LevelMedia::toneAt(media.path(), u"changing.wav"_s, 3.0, -20.0), file);
+        QCOMPARE(TestMedia::toneAt(media.path(), u"changing.wav"_s, 3.0, -20.0), file);
         QFile touched(file);
         QVERIFY(touched.open(QIODevice::ReadWrite));
         QVERIFY(touched.setFileTime(before.addSecs(10), QFileDevice::FileModificationTime));

@@ -39,7 +39,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, fileName);
         QFETCH(double, lufs);
-        const QString path = LevelMedia::toneAt(m_dir.path(), fileName, 5.0, lufs);
+        const QString path = TestMedia::toneAt(m_dir.path(), fileName, 5.0, lufs);
         QVERIFY(!path.isEmpty());
         const TrackScan::Result result = TrackScan::measure(path);
         QCOMPARE(result.outcome, Outcome::Measured);
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void silenceIsMeasuredAsNoLoudness()
     {
-        const QString path = LevelMedia::toneAt(m_dir.path(), u"silent.wav"_s, 2.0, -200);
+        const QString path = TestMedia::toneAt(m_dir.path(), u"silent.wav"_s, 2.0, -200);
         const TrackScan::Result result = TrackScan::measure(path);
         QCOMPARE(result.outcome, Outcome::Measured);
         QVERIFY(!result.level.loudness);
@@ -95,7 +95,7 @@ private Q_SLOTS:
     // and the measurement agree.
     void anOpusHeaderGainIsPartOfWhatIsMeasured()
     {
-        const QString path = LevelMedia::toneAt(m_dir.path(), u"gained.opus"_s, 4.0, -26.0);
+        const QString path = TestMedia::toneAt(m_dir.path(), u"gained.opus"_s, 4.0, -26.0);
         QVERIFY(LevelMedia::setOpusOutputGain(path, 6.0));
         // Heard at -20 LUFS: 3 dB short of the R128 reference.
         QVERIFY(LevelMedia::writeGain(path, LevelMedia::Tag::R128, u"-768"_s));
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
     void scansOnAThreadOfItsOwn()
     {
-        const QString path = LevelMedia::toneAt(m_dir.path(), u"threaded.flac"_s, 3.0, -14.0);
+        const QString path = TestMedia::toneAt(m_dir.path(), u"threaded.flac"_s, 3.0, -14.0);
         TrackScan scan;
         QSignalSpy finished(&scan, &TrackScan::finished);
         QVERIFY(scan.start(path));
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void aScanStops()
     {
-        const QString path = LevelMedia::toneAt(m_dir.path(), u"long.mp3"_s, 60.0, -14.0);
+        const QString path = TestMedia::toneAt(m_dir.path(), u"long.mp3"_s, 60.0, -14.0);
         std::atomic<bool> stop = true;
         QCOMPARE(TrackScan::measure(path, &stop).outcome, Outcome::Stopped);
         // One still running when its object goes is stopped, not waited for to its end.
