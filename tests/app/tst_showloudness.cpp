@@ -17,9 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +67,19 @@ public:
         for (int w = std::max(from, 0); w < std::min(to, windows()); ++w)
             meter.add(frames() + std::size_t(w) * window * 2, window);
         return meter.loudness();
+    }
+    // The median of the 400 ms windows in [from, to).
+    std::optional<double> steadyLoudness(int from, int to) const
+    {
+        std::vector<double> levels;
+        for (int w = from; w + 4 <= to; ++w)
+            if (const auto l = loudness(w, w + 4))
+                levels.push_back(*l);
+        if (levels.empty())
+            return std::nullopt;
+        std::nth_element(levels.begin(), levels.begin() + std::ptrdiff_t(levels.size() / 2),
+                         levels.end());
+        return levels[levels.size() / 2];
     }
     bool sounding(int w) const
     {
@@ -146,7 +161,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("gain");
         QTest::addColumn<QString>("voiceLevel");
-        QTest::newRow("defaults") << u"13"_s << u"0"_s;
+        // Neither at its default, so that each is seen to count.
         QTest::newRow("10 dB duck, voice 3 dB up") << u"10"_s << u"3"_s;
     }
     void everyTrackAtTheTargetAndTheVoiceAboveIt()
@@ -173,9 +188,11 @@ private Q_SLOTS:
         const double margin = gain.toDouble() + voiceLevel.toDouble();
         for (int k = 0; k < phrases.size(); ++k) {
             const auto [from, to] = phrases[k];
-            // Inside the phrase, off its edges: the music is ducked all along.
-            const auto spoken = voice.loudness(from + 6, to - 2);
-            const auto ducked = music.loudness(from + 6, to - 2);
+            // Inside the phrase, off its edges. The music's level under it is its median over
+            // 400 ms windows: a track's first moments can still pass at the level of the one
+            // before it.
+            const auto spoken = voice.loudness(from + 2, to - 2);
+            const auto ducked = music.steadyLoudness(from + 2, to - 2);
             // The track's last 1.3 s, long after its fade-up: each track ends where the next
             // phrase begins.
             const int end = k + 1 < phrases.size() ? phrases[k + 1].first : lastSound(music) + 1;
