@@ -1,4 +1,5 @@
 // A track whose file name is no UTF-8 (old Latin-1 media), added every way there is, plays.
+#include "PlaylistEntryText.h"
 #include "TestMedia.h"
 
 #include "app/CommandLine.h"
@@ -27,13 +28,6 @@
 using namespace Qt::StringLiterals;
 
 using Entries = QList<PlaylistEntry>;
-
-namespace QTest {
-template <> char* toString(const PlaylistEntry& e)
-{
-    return qstrdup(u"{\"%1\", \"%2\"}"_s.arg(e.name, e.path).toUtf8().constData());
-}
-} // namespace QTest
 
 namespace {
 

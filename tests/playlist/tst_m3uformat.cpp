@@ -1,3 +1,4 @@
+#include "PlaylistEntryText.h"
 #include "playlist/M3uFormat.h"
 #include "playlist/PlaylistRules.h"
 
@@ -7,13 +8,6 @@
 using namespace Qt::StringLiterals;
 
 using Entries = QList<PlaylistEntry>;
-
-namespace QTest {
-template <> char* toString(const PlaylistEntry& e)
-{
-    return qstrdup(u"{\"%1\", \"%2\"}"_s.arg(e.name, e.path).toUtf8().constData());
-}
-} // namespace QTest
 
 // Paths in the rows use "/"; on a platform with another separator the expected names follow
 // friendly() of the same path.

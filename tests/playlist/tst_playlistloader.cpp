@@ -1,3 +1,4 @@
+#include "PlaylistEntryText.h"
 #include "playlist/PlaylistLoader.h"
 
 #include <QDir>
@@ -12,13 +13,6 @@ using namespace Qt::StringLiterals;
 
 using Entries = QList<PlaylistEntry>;
 using Files = QList<QPair<QString, QByteArray>>;
-
-namespace QTest {
-template <> char* toString(const PlaylistEntry& e)
-{
-    return qstrdup(u"{\"%1\", \"%2\"}"_s.arg(e.name, e.path).toUtf8().constData());
-}
-} // namespace QTest
 
 namespace {
 
