@@ -14,11 +14,9 @@ VoiceLevel from(const SettingsValues& values)
         return {std::nullopt, voice};
     // The tracks' own target: the voice stands above the music it introduces.
     const double target = Leveling::target(values);
-    const double gain = valueOr(values.gain, SettingsDefaults::gain);
-    // The leveled music is lowered by the gain while the voice speaks; the voice stands that
-    // far above it, and its own level more.
-    const double duckedMusic = target - gain;
-    return {duckedMusic + gain + voice, 0};
+    // The leveled music is lowered by the gain while the voice speaks, to target - gain; the
+    // voice stands the gain above it, and its own level more.
+    return {target + voice, 0};
 }
 
 } // namespace VoiceLevelSetting

@@ -10,6 +10,8 @@ namespace FadeUp {
 // more give a zero or negative step; negative times a step larger than the whole reduction).
 inline constexpr double shortestTime = 0.0;
 inline constexpr double longestTime = 2.5;
+// The wait before each level of the series, in seconds.
+inline constexpr double stepTime = 0.1;
 // Beyond this the music is silent anyway; it keeps the levels within a long.
 inline constexpr double largestGain = 100.0;
 

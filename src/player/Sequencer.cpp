@@ -23,7 +23,6 @@
 
 namespace {
 constexpr double speechPoll = 0.5;
-constexpr double fadeStepTime = 0.1;
 // How often a wait held by a modal window looks again.
 constexpr double heldPoll = 0.05;
 // How often the end of a jingle of unknown length is looked for.
@@ -168,7 +167,7 @@ SequenceTask Sequencer::run()
             for (int k = 0; first + k * step <= 0 && !over(Until::Silence); ++k) {
                 s.restartScroll(1);
                 refresh();
-                co_await Wait{*this, fadeStepTime, Until::Silence};
+                co_await Wait{*this, FadeUp::stepTime, Until::Silence};
                 if (!over(Until::Silence))
                     setLevel(std::lrint(first + k * step));
             }

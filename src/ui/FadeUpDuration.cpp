@@ -10,7 +10,7 @@ namespace FadeUpDuration {
 
 double seconds(double gainDb, double fadeUpSeconds)
 {
-    return static_cast<double>(FadeUp::series(gainDb, fadeUpSeconds).size()) * stepSeconds;
+    return static_cast<double>(FadeUp::series(gainDb, fadeUpSeconds).size()) * FadeUp::stepTime;
 }
 
 QString text(const QString& gain, const QString& fadeUp)

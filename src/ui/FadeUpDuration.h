@@ -5,9 +5,6 @@
 // How long the fade-up after an announcement takes, counted from the sequencer's own series.
 namespace FadeUpDuration {
 
-// The sequencer's wait before each level of the series.
-inline constexpr double stepSeconds = 0.1;
-
 // Seconds from the end of the speech to the series' last level; 0 when there is no series.
 double seconds(double gainDb, double fadeUpSeconds);
 
