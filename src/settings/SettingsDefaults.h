@@ -22,7 +22,10 @@ inline constexpr bool levelTracks = false;
 inline constexpr double loudnessTarget = -18.0; // LUFS, the ReplayGain 2.0 reference
 inline constexpr double loudnessTargetLowest = -23.0;
 inline constexpr double loudnessTargetHighest = -14.0;
-inline constexpr double voiceLevel = 0.0; // dB over the voice's own or leveled loudness
+inline constexpr double voiceLevel = 0.0;  // dB over the voice's own or leveled loudness
+inline constexpr double announceEvery = 1; // every track is announced
+// What a time call says when it is switched on.
+inline constexpr QLatin1StringView timeCall("Es ist {time}");
 
 // The numbers each field takes as the user types them.
 inline constexpr SettingsNumbers::Range crossRange{0, 30};
@@ -36,6 +39,7 @@ inline constexpr SettingsNumbers::Range gainRange{0, 40};
 inline constexpr SettingsNumbers::Range loudnessTargetRange{loudnessTargetLowest,
                                                             loudnessTargetHighest};
 inline constexpr SettingsNumbers::Range voiceLevelRange{-20, 20};
+inline constexpr SettingsNumbers::Range announceEveryRange{1, 99};
 
 // A number's field text as the "def." button writes it: "13", not "13.0".
 inline QString text(double value)

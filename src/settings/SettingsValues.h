@@ -3,6 +3,7 @@
 #include "settings/SettingsDefaults.h"
 
 #include <QString>
+#include <QStringList>
 
 // The stored settings, as the settings window holds them: numbers stay the texts of their
 // fields and are converted at use. A default-constructed one holds the defaults.
@@ -20,6 +21,14 @@ struct SettingsValues
     bool levelTracks = SettingsDefaults::levelTracks;                                  // chkLevel
     QString loudnessTarget = SettingsDefaults::text(SettingsDefaults::loudnessTarget); // LUFS
     QString voiceLevel = SettingsDefaults::text(SettingsDefaults::voiceLevel);         // dB
+    // The announcement's templates, one a line; with none, txt1 and txt2 are spoken.
+    QStringList templates{};
+    bool templatesRandom = false; // used at random, else in turn
+    QString announceEvery = SettingsDefaults::text(SettingsDefaults::announceEvery); // n-th track
+    QString timeCall{};       // the time call's template; empty: no time call
+    QString stationId{};      // a text to speak or a sound file to play; empty: no station ID
+    QString stationIdEvery{}; // "n" tracks or "nm" minutes; empty: never
+    QString speechCommand{};  // the voice's command line; empty: espeak-ng speaks
 
     bool operator==(const SettingsValues&) const = default;
 };
