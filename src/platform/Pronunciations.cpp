@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,26 @@ bool wholeWordAt(const QString& name, qsizetype at, const QString& written)
     return true;
 }
 
+// The rule that a line switches on, if any.
+std::optional<NameCleanUp::Rule> ruleOf(QStringView trimmed)
+{
+    if (!trimmed.startsWith(Pronunciations::ruleMark))
+        return std::nullopt;
+    const QStringView key = trimmed.sliced(Pronunciations::ruleMark.size()).trimmed();
+    for (const NameCleanUp::Named& n : NameCleanUp::all) {
+        if (key == n.key)
+            return n.rule;
+    }
+    return std::nullopt;
+}
+
+QString withoutCr(QString line)
+{
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
 } // namespace
 
 namespace Pronunciations {
@@ -34,10 +55,10 @@ Parsed parse(const QString& text)
     Parsed parsed;
     const QStringList lines = text.split(u'\n');
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        QString line = lines.at(k);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString line = withoutCr(lines.at(k));
         const QString trimmed = line.trimmed();
+        if (const std::optional<NameCleanUp::Rule> rule = ruleOf(trimmed))
+            parsed.cleanUps |= *rule;
         if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
             continue;
         const qsizetype equals = trimmed.indexOf(u'=');
@@ -49,6 +70,24 @@ Parsed parse(const QString& text)
         parsed.pairs.append({written, trimmed.sliced(equals + 1).trimmed()});
     }
     return parsed;
+}
+
+QString withoutRules(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    lines.removeIf(
+        [](const QString& line) { return ruleOf(withoutCr(line).trimmed()).has_value(); });
+    return lines.join(u'\n');
+}
+
+QString withRules(const QString& text, NameCleanUp::Rules rules)
+{
+    QString lines;
+    for (const NameCleanUp::Named& n : NameCleanUp::all) {
+        if (rules & n.rule)
+            lines += ruleMark + n.key + u'\n';
+    }
+    return lines + text;
 }
 
 QString apply(const QList<Pronunciation>& pairs, const QString& name)

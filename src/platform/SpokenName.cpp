@@ -1,13 +1,17 @@
 #include "platform/SpokenName.h"
 
+#include "platform/SpokenSymbols.h"
+
 #include <QTextBoundaryFinder>
 
 namespace SpokenName {
 
-QString spoken(const QString& name, const QList<Pronunciation>& pronunciations)
+QString spoken(const QString& name, const NameReading& reading)
 {
-    return capped(
-        Pronunciations::apply(pronunciations, name.normalized(QString::NormalizationForm_KC)));
+    const QString cleaned =
+        NameCleanUp::apply(reading.cleanUps, name.normalized(QString::NormalizationForm_KC));
+    return capped(SpokenSymbols::spoken(Pronunciations::apply(reading.pronunciations, cleaned),
+                                        reading.language));
 }
 
 QString capped(const QString& text)

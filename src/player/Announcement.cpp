@@ -23,7 +23,7 @@ TrackNames names(const std::optional<TrackNames>& tags, const QString& displayNa
 }
 
 QString phrase(const QString& txt1, const TrackNames& names, const QString& txt2,
-               const QList<Pronunciation>& said)
+               const NameReading& said)
 {
     if (names.artist.isEmpty())
         return txt1 + u' ' + SpokenName::spoken(names.title, said);
@@ -49,7 +49,7 @@ std::optional<Announcement::TrackNames> tagsOf(const IMediaPlayer& mp1)
 QString phraseOf(const ISettingsValues& settings, const Announcement::TrackNames& names)
 {
     const SettingsValues& v = settings.values();
-    return Announcement::phrase(v.text1, names, v.text2, settings.pronunciations());
+    return Announcement::phrase(v.text1, names, v.text2, settings.nameReading());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pronunciations.h"
+#include "platform/SpokenName.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +14,9 @@ class ISettingsValues;
 class ShowState;
 
 // The phrase spoken before each track: phrase 1, artist, phrase 2, title, each part joined by
-// one blank whatever it holds. Artist and title are spoken as SpokenName makes them: with the
-// pronunciation list applied and no longer than its cap.
+// one blank whatever it holds. Artist and title are spoken as SpokenName makes them: cleaned
+// up, with the pronunciation list applied, symbols read as the voice's language reads them and
+// no longer than its cap.
 namespace Announcement {
 
 struct TrackNames
@@ -33,7 +34,7 @@ TrackNames names(const std::optional<TrackNames>& tags, const QString& displayNa
 
 // Phrase 1, artist, phrase 2 and title; for names without an artist, phrase 1 and the title.
 QString phrase(const QString& txt1, const TrackNames& names, const QString& txt2,
-               const QList<Pronunciation>& said = {});
+               const NameReading& said = {});
 
 } // namespace Announcement
 

@@ -27,7 +27,7 @@ QString phrase(const ISettingsValues& settings, const IPlaylist& playlist, bool 
         }
         names = Announcement::names(tags, playlist.name(k), location);
     }
-    return Announcement::phrase(v.text1, names, v.text2, settings.pronunciations());
+    return Announcement::phrase(v.text1, names, v.text2, settings.nameReading());
 }
 
 void toggle(ISpeechCharacter& spk, const QString& voice, const QString& phrase)

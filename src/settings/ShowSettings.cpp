@@ -25,9 +25,10 @@ bool ShowSettings::setValues(const SettingsValues& values)
     return found != nullptr;
 }
 
-void ShowSettings::setPronunciations(const QList<Pronunciation>& pairs)
+void ShowSettings::setPronunciations(const QList<Pronunciation>& pairs, NameCleanUp::Rules cleanUps)
 {
     m_pronunciations = pairs;
+    m_cleanUps = cleanUps;
 }
 
 QStringList ShowSettings::jinglePaths() const

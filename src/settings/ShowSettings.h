@@ -43,7 +43,7 @@ public:
     {
         set(field, SettingsValues{}.*field);
     }
-    void setPronunciations(const QList<Pronunciation>& pairs);
+    void setPronunciations(const QList<Pronunciation>& pairs, NameCleanUp::Rules cleanUps = {});
 
     // ISettingsValues and ISetupFileTarget
     const SettingsValues& values() const override { return m_values; }
@@ -51,6 +51,7 @@ public:
     QStringList jinglePaths() const override;
     void setJinglePaths(const QStringList& paths) override;
     QList<Pronunciation> pronunciations() const override { return m_pronunciations; }
+    NameCleanUp::Rules cleanUps() const override { return m_cleanUps; }
 
     // IBrowseFolder
     QString browseFolder() const override { return m_values.browsePath; }
@@ -65,4 +66,5 @@ private:
     PlaylistModel& m_jingles;
     SettingsValues m_values;
     QList<Pronunciation> m_pronunciations;
+    NameCleanUp::Rules m_cleanUps;
 };

@@ -3,6 +3,7 @@
 #include "platform/IMessages.h"
 #include "settings/PronunciationFile.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
@@ -23,6 +24,16 @@ frmPronunciations::frmPronunciations(const QString& filePath, IMessages& message
                             this);
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
+    chkDropRemarks = new QCheckBox(u"Leave out remarks such as \"(Remastered 2011)\", \"[Live]\", "
+                                   "\"- Radio Edit\""_s,
+                                   this);
+    chkDropRemarks->setToolTip(
+        u"Bracketed or dashed parts that hold one of: remaster, remastered, live, edit, version, "
+        "mono, stereo, bonus, demo, explicit, deluxe, edition, anniversary, mix."_s);
+    chkDropTrackNumbers = new QCheckBox(
+        u"Leave out track numbers before the name (\"01 - \", \"1. \", \"01 \")"_s, this);
+    chkUnderscoreAsSpace = new QCheckBox(u"Read \"_\" as a space"_s, this);
+    chkFeaturing = new QCheckBox(u"Read \"feat.\" and \"ft.\" as \"featuring\""_s, this);
     txtList = new QPlainTextEdit(this);
     txtList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtList->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -30,10 +41,12 @@ frmPronunciations::frmPronunciations(const QString& filePath, IMessages& message
     cmdSave = buttons->addButton(u"&Save"_s, QDialogButtonBox::AcceptRole);
     cmdCancel = buttons->addButton(u"Ca&ncel"_s, QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
+    for (QCheckBox* box : switches())
+        layout->addWidget(box);
     layout->addWidget(hint);
     layout->addWidget(txtList);
     layout->addWidget(buttons);
-    resize(420, 320);
+    resize(460, 400);
 
     connect(cmdSave, &QPushButton::clicked, this, [this] {
         if (save())
@@ -44,6 +57,8 @@ frmPronunciations::frmPronunciations(const QString& filePath, IMessages& message
     const PronunciationFile::Loaded loaded = PronunciationFile::load(m_path);
     if (!loaded.ok) {
         txtList->setReadOnly(true);
+        for (QCheckBox* box : switches())
+            box->setEnabled(false);
         cmdSave->setEnabled(false);
         m_messages.warning(u"Pronunciations"_s,
                            u"The pronunciation list\n\n\"%1\"\n\ncould not be read: %2\n\nIt "
@@ -51,12 +66,26 @@ frmPronunciations::frmPronunciations(const QString& filePath, IMessages& message
                                QDir::toNativeSeparators(m_path), loaded.error));
         return;
     }
-    txtList->setPlainText(loaded.text);
+    txtList->setPlainText(Pronunciations::withoutRules(loaded.text));
+    const QList<QCheckBox*> boxes = switches();
+    for (qsizetype k = 0; k < boxes.size(); ++k)
+        boxes.at(k)->setChecked(loaded.parsed.cleanUps & NameCleanUp::all.at(k).rule);
+}
+
+QList<QCheckBox*> frmPronunciations::switches() const
+{
+    return {chkDropRemarks, chkDropTrackNumbers, chkUnderscoreAsSpace, chkFeaturing};
 }
 
 bool frmPronunciations::save()
 {
-    const QString text = txtList->toPlainText();
+    NameCleanUp::Rules rules;
+    const QList<QCheckBox*> boxes = switches();
+    for (qsizetype k = 0; k < boxes.size(); ++k) {
+        if (boxes.at(k)->isChecked())
+            rules |= NameCleanUp::all.at(k).rule;
+    }
+    const QString text = Pronunciations::withRules(txtList->toPlainText(), rules);
     const QString error = PronunciationFile::save(m_path, text);
     if (!error.isEmpty()) {
         m_messages.warning(u"Pronunciations"_s,
@@ -66,6 +95,7 @@ bool frmPronunciations::save()
     }
     const Pronunciations::Parsed parsed = Pronunciations::parse(text);
     m_pairs = parsed.pairs;
+    m_cleanUps = parsed.cleanUps;
     const QString malformed = PronunciationFile::malformedText(parsed);
     if (!malformed.isEmpty())
         m_messages.warning(u"Pronunciations"_s, malformed);

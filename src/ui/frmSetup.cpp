@@ -375,7 +375,7 @@ void frmSetup::showValues()
 void frmSetup::loadPronunciations()
 {
     const PronunciationFile::Loaded loaded = PronunciationFile::load(PronunciationFile::path());
-    m_settings.setPronunciations(loaded.parsed.pairs);
+    m_settings.setPronunciations(loaded.parsed.pairs, loaded.parsed.cleanUps);
     const QString malformed = PronunciationFile::malformedText(loaded.parsed);
     // Told once the window is up, and through the messages the owner may have set by then.
     if (!malformed.isEmpty())
@@ -387,7 +387,7 @@ void frmSetup::editPronunciations()
 {
     frmPronunciations editor(PronunciationFile::path(), *m_messages, this);
     if (editor.exec() == QDialog::Accepted)
-        m_settings.setPronunciations(editor.pairs());
+        m_settings.setPronunciations(editor.pairs(), editor.cleanUps());
 }
 
 QString frmSetup::webAddress()

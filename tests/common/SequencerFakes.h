@@ -48,10 +48,12 @@ public:
     const SettingsValues& values() const override { return settings; }
     QStringList jinglePaths() const override { return jingles; }
     QList<Pronunciation> pronunciations() const override { return said; }
+    NameCleanUp::Rules cleanUps() const override { return rules; }
 
     SettingsValues settings;
     QStringList jingles;
     QList<Pronunciation> said;
+    NameCleanUp::Rules rules;
 };
 
 class FakeDisplay : public IDisplay

@@ -203,7 +203,7 @@ private Q_SLOTS:
     void pronunciationsBeforeTheCap()
     {
         const QList<Pronunciation> said{{u"x"_s, QString(150, u'y')}};
-        QCOMPARE(SpokenName::spoken(u"x"_s, said), QString(100, u'y'));
+        QCOMPARE(SpokenName::spoken(u"x"_s, {said, {}, {}}), QString(100, u'y'));
     }
 
     void voiceList()
