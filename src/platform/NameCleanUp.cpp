@@ -53,7 +53,7 @@ QString dropTrackNumber(const QString& name)
     // "01 - ", "1. ", "3) " and "01 "; a bare number without a leading zero, as in
     // "99 Luftballons", or one that runs on into a decimal, as in "2.0", stays.
     static const QRegularExpression number(
-        u"^\\s*(?:0\\d\\s+|\\d{1,3}\\s*[-\u2013\u2014.)]\\s*(?=\\D))"_s);
+        u"^\\s*(?:\\d{1,3}\\s*[-\u2013\u2014.)]\\s*(?=\\D)|0\\d\\s+)"_s);
     QString out = name;
     out.remove(number);
     return out;
