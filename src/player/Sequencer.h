@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/AnnounceCounters.h"
 #include "player/FadeOut.h"
 #include "player/JingleCycle.h"
 #include "player/SequenceTask.h"
@@ -34,6 +35,9 @@ class ShowState;
 //
 // The show's parts are off until they are set: jingles play on mp2 between tracks, and a
 // crossfade hands the ending track over to mp3, which fades it out while mp1 opens the next.
+// Only every n-th track may be announced; a time call at the turn of an hour and a spoken
+// station ID go before an announcement, in its duck; a station ID that is a sound file plays
+// between two tracks in a jingle's place.
 class Sequencer
 {
 public:
@@ -79,6 +83,10 @@ private:
 
     void start();
     SequenceTask run();
+    // The announcement of entry i, with what is due before it.
+    void announceTrack();
+    // The station ID's sound file, when it is due between the track that ends and the next.
+    bool stationFileDue() const;
     void park(std::coroutine_handle<> h, double seconds, Until until);
     void arm(double seconds);
     void wake(unsigned wait);
@@ -117,6 +125,7 @@ private:
     std::function<void()> m_handOver;
     ITrackLevels* m_levels = nullptr;
     JingleCycle m_jingles;
+    AnnounceCounters m_counters;
     FadeOut m_fadeOut;
 
     unsigned m_generation = 0;
