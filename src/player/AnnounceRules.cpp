@@ -5,7 +5,6 @@
 #include "settings/SettingsNumbers.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace AnnounceRules {
 
@@ -27,11 +26,12 @@ bool announced(int counted, int every)
 
 bool hourTurned(const QDateTime& since, const QDateTime& now)
 {
-    if (since.secsTo(now) >= 3600)
-        return true;
-    const QDateTime a = since.toLocalTime();
-    const QDateTime b = now.toLocalTime();
-    return std::pair(b.date(), b.time().hour()) > std::pair(a.date(), a.time().hour());
+    // The start of now's hour, as a moment: whole hours of local time, whatever the zone's
+    // offset and whether summer time has just begun or ended.
+    const QTime local = now.toLocalTime().time();
+    const QDateTime hourStart =
+        now.addMSecs(-((local.minute() * 60 + local.second()) * 1000LL + local.msec()));
+    return hourStart > since;
 }
 
 StationEvery stationEvery(const QString& text)

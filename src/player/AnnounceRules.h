@@ -16,8 +16,7 @@ int every(const QString& text);
 // announced is announced: the first, then every n-th after it.
 bool announced(int counted, int every);
 
-// True when a clock hour of local time has turned between `since` and `now`; an hour gone by
-// counts too, for a clock put back by summer time's end.
+// True when a full hour of local time has begun after `since` and by `now`.
 bool hourTurned(const QDateTime& since, const QDateTime& now);
 
 // How often the station ID comes: "n" tracks, or "nm" minutes; neither (0, 0) is never.
