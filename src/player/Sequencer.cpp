@@ -257,27 +257,46 @@ SequenceTask Sequencer::run()
     }
 }
 
-void Sequencer::announceTrack()
+QStringList Sequencer::leadIn() const
+{
+    if (!m_values)
+        return {};
+    return leadIn(m_clock.wallTime());
+}
+
+QStringList Sequencer::leadIn(const QDateTime& wall) const
 {
     const SettingsValues& v = m_values->values();
-    const QDateTime wall = m_clock.wallTime();
     QStringList before;
     if (!v.timeCall.trimmed().isEmpty() && m_counters.timeCallDue(wall)) {
         const QString time = spokenClock(wall.toLocalTime().time(), v.voice);
         before << AnnouncementTemplate::render(v.timeCall, {{u"time"_qs, time}});
     }
-    m_counters.announcedAt(wall);
-    if (!v.stationId.trimmed().isEmpty() && !AnnounceRules::isSoundFile(v.stationId) &&
-        m_counters.stationIdDue(AnnounceRules::stationEvery(v.stationIdEvery), m_clock.now())) {
+    if (stationTextDue())
         before << v.stationId;
+    return before;
+}
+
+void Sequencer::announceTrack()
+{
+    const QDateTime wall = m_clock.wallTime();
+    const QStringList before = leadIn(wall);
+    m_counters.announcedAt(wall);
+    if (stationTextDue())
         m_counters.stationIdGiven(m_clock.now());
-    }
     if (before.isEmpty()) {
         AnnounceTrack(m_state, m_mp1, m_spk, *m_playlist, *m_values);
         return;
     }
     LeadInSpeech voice(m_spk, before);
     AnnounceTrack(m_state, m_mp1, voice, *m_playlist, *m_values);
+}
+
+bool Sequencer::stationTextDue() const
+{
+    const SettingsValues& v = m_values->values();
+    return !v.stationId.trimmed().isEmpty() && !AnnounceRules::isSoundFile(v.stationId) &&
+           m_counters.stationIdDue(AnnounceRules::stationEvery(v.stationIdEvery), m_clock.now());
 }
 
 bool Sequencer::stationFileDue() const

@@ -5,6 +5,9 @@
 #include "player/JingleCycle.h"
 #include "player/SequenceTask.h"
 
+#include <QDateTime>
+#include <QStringList>
+
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -63,6 +66,10 @@ public:
     // Told when a track has started, could not be opened, and when the list has run out.
     void setTrackObserver(std::function<void()> observer) { m_trackObserver = std::move(observer); }
 
+    // What would be said before the next track's announcement, were it announced now: the
+    // time call and the spoken station ID, each when it is due.
+    QStringList leadIn() const;
+
     // Sequences whose frames are alive: 0 or 1 outside a start request.
     int liveSequences() const { return m_live; }
     // True from a start until the list has run out or a track has ended after Stop.
@@ -83,8 +90,10 @@ private:
 
     void start();
     SequenceTask run();
+    QStringList leadIn(const QDateTime& wall) const;
     // The announcement of entry i, with what is due before it.
     void announceTrack();
+    bool stationTextDue() const;
     // The station ID's sound file, when it is due between the track that ends and the next.
     bool stationFileDue() const;
     void park(std::coroutine_handle<> h, double seconds, Until until);

@@ -422,6 +422,29 @@ private Q_SLOTS:
                                                 Show::announcement(1)}));
     }
 
+    // What the show tells it would say before the next announcement is what it then says, and
+    // asking leaves it due.
+    void leadInIsWhatTheNextTrackGets()
+    {
+        const LocalZone local("Europe/Berlin");
+        Show r(3);
+        r.clock.setWallTime(utc("2024-03-01T12:55:00Z"));
+        r.values.settings.timeCall = u"Es ist {time}"_qs;
+        r.values.settings.stationId = u"Radio Vandrel"_qs;
+        r.values.settings.stationIdEvery = u"1"_qs;
+        QCOMPARE(r.seq.leadIn(), QStringList());
+        r.seq.Play();
+        QCOMPARE(r.seq.leadIn(), QStringList{u"Radio Vandrel"_qs});
+        r.clock.setWallTime(utc("2024-03-01T13:02:00Z"));
+        const QStringList due{u"Es ist 14 Uhr 2"_qs, u"Radio Vandrel"_qs};
+        QCOMPARE(r.seq.leadIn(), due);
+        QCOMPARE(r.seq.leadIn(), due);
+        r.transport.Next();
+        QCOMPARE(r.spk.spoken.last(), AnnounceRules::joined(due, Show::announcement(1)));
+        // The hour is called; the station ID comes at every track.
+        QCOMPARE(r.seq.leadIn(), QStringList{u"Radio Vandrel"_qs});
+    }
+
     void rulesAsTyped_data()
     {
         QTest::addColumn<QString>("text");
