@@ -14,6 +14,11 @@ double QtClock::now() const
     return static_cast<double>(m_elapsed.nsecsElapsed()) / 1e9;
 }
 
+QDateTime QtClock::wallTime() const
+{
+    return QDateTime::currentDateTime();
+}
+
 void QtClock::after(double seconds, std::function<void()> fn)
 {
     // Rounded up: every wait must last more than its duration.

@@ -9,6 +9,7 @@ class QtClock : public IClock
 public:
     QtClock();
     double now() const override;
+    QDateTime wallTime() const override;
     void after(double seconds, std::function<void()> fn) override;
 
 private:

@@ -5,11 +5,14 @@
 #include "platform/IClock.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
+#include "player/AnnounceRules.h"
 #include "player/Announcement.h"
+#include "player/AnnouncementTemplate.h"
 #include "player/DisplayLine.h"
 #include "player/FadeUp.h"
 #include "player/IDisplay.h"
 #include "player/ITrackLevels.h"
+#include "player/LeadInSpeech.h"
 #include "player/Leveling.h"
 #include "player/PauseGroup.h"
 #include "player/ShowState.h"
@@ -29,6 +32,16 @@ constexpr double heldPoll = 0.05;
 constexpr double jinglePoll = 0.25;
 // How many entries after the one opening are measured ahead.
 constexpr int levelAhead = 3;
+
+// The time as the voice of the language says it: "14 Uhr 5" in German, the digits elsewhere.
+QString spokenClock(QTime time, const QString& language)
+{
+    if (!language.startsWith(u"de"))
+        return time.toString(u"H:mm"_qs);
+    if (time.minute() == 0)
+        return u"%1 Uhr"_qs.arg(time.hour());
+    return u"%1 Uhr %2"_qs.arg(time.hour()).arg(time.minute());
+}
 } // namespace
 
 struct Sequencer::Wait
@@ -108,6 +121,7 @@ void Sequencer::start()
     if (jinglePlaying())
         m_mp2->Stop();
     m_display.sequenceStarted();
+    m_counters.sequenceStarted(m_clock.now(), !m_running);
     m_running = true;
     run();
 }
@@ -142,9 +156,12 @@ SequenceTask Sequencer::run()
             if (generation != m_generation)
                 co_return;
         }
-        const bool announce = m_playlist->announced(s.i());
+        const bool announce =
+            m_playlist->announced(s.i()) &&
+            m_counters.countAnnounced(AnnounceRules::every(m_values->values().announceEvery));
         if (announce)
-            AnnounceTrack(s, m_mp1, m_spk, *m_playlist, *m_values);
+            announceTrack();
+        m_counters.trackStarted();
         // After a failed open nothing is there to play: one message per bad track is enough.
         if (opened && !m_mp1.Play()) {
             m_display.showFileError(path, m_mp1.failure());
@@ -205,8 +222,12 @@ SequenceTask Sequencer::run()
             co_return;
         }
 
-        if (jingleFollows()) {
-            const QString jingle = m_jingles.next(m_values->jinglePaths());
+        const bool station = stationFileDue();
+        if (station || jingleFollows()) {
+            if (station)
+                m_counters.stationIdGiven(m_clock.now());
+            const QString jingle = station ? m_values->values().stationId.trimmed()
+                                           : m_jingles.next(m_values->jinglePaths());
             const QString jingleFile = EntryLocation::resolve(jingle, m_folder->path());
             m_mp2->setLevelGain(levelGain(jingleFile));
             if (!m_mp2->setFileName(jingleFile)) {
@@ -234,6 +255,56 @@ SequenceTask Sequencer::run()
             }
         }
     }
+}
+
+QStringList Sequencer::leadIn() const
+{
+    if (!m_values)
+        return {};
+    return leadIn(m_clock.wallTime());
+}
+
+QStringList Sequencer::leadIn(const QDateTime& wall) const
+{
+    const SettingsValues& v = m_values->values();
+    QStringList before;
+    if (!v.timeCall.trimmed().isEmpty() && m_counters.timeCallDue(wall)) {
+        const QString time = spokenClock(wall.toLocalTime().time(), v.voice);
+        before << AnnouncementTemplate::render(v.timeCall, {{u"time"_qs, time}});
+    }
+    if (stationTextDue())
+        before << v.stationId;
+    return before;
+}
+
+void Sequencer::announceTrack()
+{
+    const QDateTime wall = m_clock.wallTime();
+    const QStringList before = leadIn(wall);
+    m_counters.announcedAt(wall);
+    if (stationTextDue())
+        m_counters.stationIdGiven(m_clock.now());
+    if (before.isEmpty()) {
+        AnnounceTrack(m_state, m_mp1, m_spk, *m_playlist, *m_values);
+        return;
+    }
+    LeadInSpeech voice(m_spk, before);
+    AnnounceTrack(m_state, m_mp1, voice, *m_playlist, *m_values);
+}
+
+bool Sequencer::stationTextDue() const
+{
+    const SettingsValues& v = m_values->values();
+    return !v.stationId.trimmed().isEmpty() && !AnnounceRules::isSoundFile(v.stationId) &&
+           m_counters.stationIdDue(AnnounceRules::stationEvery(v.stationIdEvery), m_clock.now());
+}
+
+bool Sequencer::stationFileDue() const
+{
+    const SettingsValues& v = m_values->values();
+    return m_mp2 && m_state.i() < m_playlist->count() - 1 &&
+           AnnounceRules::isSoundFile(v.stationId) &&
+           m_counters.stationIdDue(AnnounceRules::stationEvery(v.stationIdEvery), m_clock.now());
 }
 
 void Sequencer::park(std::coroutine_handle<> h, double seconds, Until until)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "player/AnnounceCounters.h"
 #include "player/FadeOut.h"
 #include "player/JingleCycle.h"
 #include "player/SequenceTask.h"
+
+#include <QDateTime>
+#include <QStringList>
 
 #include <coroutine>
 #include <functional>
@@ -34,6 +38,9 @@ class ShowState;
 //
 // The show's parts are off until they are set: jingles play on mp2 between tracks, and a
 // crossfade hands the ending track over to mp3, which fades it out while mp1 opens the next.
+// Only every n-th track may be announced; a time call at the turn of an hour and a spoken
+// station ID go before an announcement, in its duck; a station ID that is a sound file plays
+// between two tracks in a jingle's place.
 class Sequencer
 {
 public:
@@ -59,6 +66,10 @@ public:
     // Told when a track has started, could not be opened, and when the list has run out.
     void setTrackObserver(std::function<void()> observer) { m_trackObserver = std::move(observer); }
 
+    // What would be said before the next track's announcement, were it announced now: the
+    // time call and the spoken station ID, each when it is due.
+    QStringList leadIn() const;
+
     // Sequences whose frames are alive: 0 or 1 outside a start request.
     int liveSequences() const { return m_live; }
     // True from a start until the list has run out or a track has ended after Stop.
@@ -79,6 +90,12 @@ private:
 
     void start();
     SequenceTask run();
+    QStringList leadIn(const QDateTime& wall) const;
+    // The announcement of entry i, with what is due before it.
+    void announceTrack();
+    bool stationTextDue() const;
+    // The station ID's sound file, when it is due between the track that ends and the next.
+    bool stationFileDue() const;
     void park(std::coroutine_handle<> h, double seconds, Until until);
     void arm(double seconds);
     void wake(unsigned wait);
@@ -117,6 +134,7 @@ private:
     std::function<void()> m_handOver;
     ITrackLevels* m_levels = nullptr;
     JingleCycle m_jingles;
+    AnnounceCounters m_counters;
     FadeOut m_fadeOut;
 
     unsigned m_generation = 0;

@@ -146,6 +146,28 @@ private Q_SLOTS:
         QCOMPARE(sound.volume, 20);
     }
 
+    // A station ID said before an announcement is part of its phrase: the stream is named by
+    // all that the voice says.
+    void streamNamedByAllItSays()
+    {
+        const QString one = TestMedia::tone(m_dir.path(), u"one.wav"_s, 1.0);
+        const QString two = TestMedia::tone(m_dir.path(), u"two.wav"_s, 2.0);
+        QVERIFY(!one.isEmpty() && !two.isEmpty());
+        SettingsValues values;
+        values.stationId = u"Radio Vandrel"_s;
+        values.stationIdEvery = u"1"_s;
+        QVERIFY(m_app->settings().setValues(values));
+        m_app->playlist().appendEntries({{u"A - One"_s, one}, {u"B - Two"_s, two}});
+        m_app->playlist().setAnnounced(0, false);
+        m_app->sequencer().Play();
+        const SinkInput voice = waitForInput(
+            u"media.name = \"Radio Vandrel. Und jetzt kommt B mit dem super Titel Two\""_s);
+        QVERIFY2(voice.index >= 0, qPrintable(voice.text));
+        m_app->transport().Stop();
+        m_app->playlist().clear();
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->speech().Status(), 0, 15000);
+    }
+
 private:
     static QString voiceOf()
     {

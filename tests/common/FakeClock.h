@@ -2,6 +2,10 @@
 
 #include "platform/IClock.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -10,6 +14,11 @@ class FakeClock : public IClock
 {
 public:
     double now() const override { return t; }
+    // Runs with the simulated time from where setWallTime() put it.
+    QDateTime wallTime() const override
+    {
+        return wallAtMark.addMSecs(std::llround((t - wallMark) * 1000.0));
+    }
     void after(double seconds, std::function<void()> fn) override
     {
         timers.emplace(std::make_pair(t + seconds, seq++), std::move(fn));
@@ -40,7 +49,16 @@ public:
 
     std::size_t pending() const { return timers.size(); }
 
+    // The wall clock reads `at` now.
+    void setWallTime(const QDateTime& at)
+    {
+        wallAtMark = at;
+        wallMark = t;
+    }
+
     double t = 1000.0;
     unsigned long seq = 0;
+    double wallMark = 1000.0;
+    QDateTime wallAtMark{QDate(2024, 1, 1), QTime(12, 0), QTimeZone::utc()};
     std::multimap<std::pair<double, unsigned long>, std::function<void()>> timers;
 };
