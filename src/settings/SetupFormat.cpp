@@ -116,7 +116,7 @@ QStringList countedLines(const QStringList& lines, qsizetype& k, QLatin1StringVi
     bool ok = false;
     const qsizetype n = lines.at(k).sliced(key.size()).toLongLong(&ok);
     const qsizetype taken = ok && n > 0 ? std::min(n, lines.size() - k - 1) : 0;
-    const QStringList counted = lines.sliced(k + 1, taken);
+    QStringList counted = lines.sliced(k + 1, taken);
     k += taken;
     return counted;
 }
