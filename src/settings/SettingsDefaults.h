@@ -40,6 +40,8 @@ inline constexpr SettingsNumbers::Range loudnessTargetRange{loudnessTargetLowest
                                                             loudnessTargetHighest};
 inline constexpr SettingsNumbers::Range voiceLevelRange{-20, 20};
 inline constexpr SettingsNumbers::Range announceEveryRange{1, 99};
+// The station ID's interval, in tracks or in minutes.
+inline constexpr SettingsNumbers::Range stationIdEveryRange{1, 999};
 
 // A number's field text as the "def." button writes it: "13", not "13.0".
 inline QString text(double value)

@@ -35,7 +35,16 @@ constexpr QLatin1StringView noAnnounce("NoAnnounce=");
 constexpr QLatin1StringView levelTracks("LevelTracks=");
 constexpr QLatin1StringView loudnessTarget("LoudnessTarget=");
 constexpr QLatin1StringView voiceLevel("VoiceLevel=");
+constexpr QLatin1StringView templateCount("TemplateCount=");
+constexpr QLatin1StringView templateOrder("TemplateOrder=");
+constexpr QLatin1StringView announceEvery("AnnounceEvery=");
+constexpr QLatin1StringView timeCall("TimeCall=");
+constexpr QLatin1StringView stationId("StationId=");
+constexpr QLatin1StringView stationIdEvery("StationIdEvery=");
+constexpr QLatin1StringView speechCommand("SpeechCommand=");
 } // namespace Key
+
+constexpr QLatin1StringView randomOrder("random");
 
 // The character of line k just after the length of `key`, as a digit, or -1.
 int digitAfter(const QStringList& lines, qsizetype k, QLatin1StringView key)
@@ -101,6 +110,25 @@ void takeNumber(QString& field, const QString& line, QLatin1StringView key,
         line, SettingsNumbers::rangeText(range), name, field));
 }
 
+// The count's lines after line k, as many as the file still holds; k moves past them.
+QStringList countedLines(const QStringList& lines, qsizetype& k, QLatin1StringView key)
+{
+    bool ok = false;
+    const qsizetype n = lines.at(k).sliced(key.size()).toLongLong(&ok);
+    const qsizetype taken = ok && n > 0 ? std::min(n, lines.size() - k - 1) : 0;
+    QStringList counted = lines.sliced(k + 1, taken);
+    k += taken;
+    return counted;
+}
+
+QString stationIdInterval(const QString& every)
+{
+    if (every.isEmpty())
+        return u"never"_s;
+    return every.endsWith(u'm') ? u"every %1 minutes"_s.arg(every.chopped(1))
+                                : u"every %1 tracks"_s.arg(every);
+}
+
 // The lines after the format's last one, from line k on.
 void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& d,
                     QStringList& refused)
@@ -125,11 +153,41 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
         } else if (line.startsWith(Key::crossfade)) {
             d.settings.crossfade = line.sliced(Key::crossfade.size()).trimmed() == u"1"_s;
         } else if (line.startsWith(Key::jingleCount)) {
-            bool ok = false;
-            const qsizetype n = line.sliced(Key::jingleCount.size()).toLongLong(&ok);
-            const qsizetype taken = ok && n > 0 ? std::min(n, lines.size() - k - 1) : 0;
-            d.jingles = lines.sliced(k + 1, taken);
-            k += taken;
+            d.jingles = countedLines(lines, k, Key::jingleCount);
+        } else if (line.startsWith(Key::templateCount)) {
+            d.settings.templates = countedLines(lines, k, Key::templateCount);
+        } else if (line.startsWith(Key::templateOrder)) {
+            const QString v = line.sliced(Key::templateOrder.size()).trimmed();
+            if (v == randomOrder)
+                d.settings.templatesRandom = true;
+            else
+                refused.append(u"\"%1\" is not \"%2\"; the templates stay used %3."_s.arg(
+                    line, randomOrder, d.settings.templatesRandom ? u"at random"_s : u"in turn"_s));
+        } else if (line.startsWith(Key::announceEvery)) {
+            const SettingsNumbers::Range range = SettingsDefaults::announceEveryRange;
+            if (const auto n =
+                    SetupFormat::wholeNumber(line.sliced(Key::announceEvery.size()), range))
+                d.settings.announceEvery = QString::number(*n);
+            else
+                refused.append(
+                    u"\"%1\" is no whole number %2; every %3. track stays announced."_s.arg(
+                        line, SettingsNumbers::rangeText(range), d.settings.announceEvery));
+        } else if (line.startsWith(Key::timeCall)) {
+            d.settings.timeCall = line.sliced(Key::timeCall.size());
+        } else if (line.startsWith(Key::stationIdEvery)) {
+            const auto every = SetupFormat::stationIdEvery(line.sliced(Key::stationIdEvery.size()));
+            if (every)
+                d.settings.stationIdEvery = *every;
+            else
+                refused.append(
+                    u"\"%1\" is no number of tracks %2, nor of minutes with an \"m\" "
+                    "after it (\"30m\"); the station ID stays %3."_s.arg(
+                        line, SettingsNumbers::rangeText(SettingsDefaults::stationIdEveryRange),
+                        stationIdInterval(d.settings.stationIdEvery)));
+        } else if (line.startsWith(Key::stationId)) {
+            d.settings.stationId = line.sliced(Key::stationId.size());
+        } else if (line.startsWith(Key::speechCommand)) {
+            d.settings.speechCommand = line.sliced(Key::speechCommand.size());
         } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
             for (const QStringView part :
@@ -154,6 +212,29 @@ SetupFormat::ReadResult failure(SetupFormat::ReadError error, QString reason = {
 } // namespace
 
 namespace SetupFormat {
+
+std::optional<int> wholeNumber(const QString& text, SettingsNumbers::Range range)
+{
+    const QString t = text.trimmed();
+    if (t.contains(u'.') || t.contains(u','))
+        return std::nullopt;
+    const auto v = SettingsNumbers::inRange(t, range);
+    if (!v)
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+std::optional<QString> stationIdEvery(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    const bool minutes = t.endsWith(u'm');
+    const auto n = wholeNumber(minutes ? t.chopped(1) : t, SettingsDefaults::stationIdEveryRange);
+    if (!n)
+        return std::nullopt;
+    return QString::number(*n) + (minutes ? u"m"_s : QString());
+}
 
 ReadResult read(const QByteArray& bytes, const SettingsValues& current)
 {
@@ -204,6 +285,13 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     s.levelTracks = defaults.levelTracks;
     s.loudnessTarget = defaults.loudnessTarget;
     s.voiceLevel = defaults.voiceLevel;
+    s.templates = defaults.templates;
+    s.templatesRandom = defaults.templatesRandom;
+    s.announceEvery = defaults.announceEvery;
+    s.timeCall = defaults.timeCall;
+    s.stationId = defaults.stationId;
+    s.stationIdEvery = defaults.stationIdEvery;
+    s.speechCommand = defaults.speechCommand;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -285,6 +373,21 @@ WriteResult write(const Values& values)
         if (v && *v != l.byDefault)
             lines << l.key + QString::number(*v);
     }
+    if (!s.templates.isEmpty())
+        lines << Key::templateCount + QString::number(s.templates.size()) << s.templates;
+    if (s.templatesRandom)
+        lines << Key::templateOrder + randomOrder;
+    const auto every = wholeNumber(s.announceEvery, SettingsDefaults::announceEveryRange);
+    if (every && *every != SettingsDefaults::announceEvery)
+        lines << Key::announceEvery + QString::number(*every);
+    if (!s.timeCall.isEmpty())
+        lines << Key::timeCall + s.timeCall;
+    if (!s.stationId.isEmpty())
+        lines << Key::stationId + s.stationId;
+    if (const auto interval = stationIdEvery(s.stationIdEvery); interval && !interval->isEmpty())
+        lines << Key::stationIdEvery + *interval;
+    if (!s.speechCommand.isEmpty())
+        lines << Key::speechCommand + s.speechCommand;
     return {TextCodec::encodeLines(lines), {}};
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "settings/SettingsNumbers.h"
 #include "settings/SettingsValues.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Reading and writing setup files (.VDL), as bytes. Every line is found by its position and
 // every value is the rest of its line from a fixed character on; no key is compared. Format 2
@@ -49,8 +52,9 @@ struct ReadResult
 // The current values with what the file sets applied. A value that the file lacks, that is too
 // short to reach its first character, or that is no number where a number belongs, stays as
 // `current` has it; but a value written only when not default (the voice, crossfade, level
-// tracks, the loudness target, the voice level) is the default when its line is missing, and
-// the last three keep it too when their line holds what they cannot take.
+// tracks, the loudness target, the voice level, the announcement's templates, rules and speech
+// command) is the default when its line is missing, and keeps it too when its line holds what
+// it cannot take (level tracks, the two levels, the template order and the two intervals).
 // The marks are within the playlist, ascending, each once.
 ReadResult read(const QByteArray& bytes, const SettingsValues& current);
 
@@ -63,5 +67,12 @@ struct WriteResult
 };
 
 WriteResult write(const Values& values);
+
+// The text as a whole number of the range, blanks around it allowed; nullopt otherwise.
+std::optional<int> wholeNumber(const QString& text, SettingsNumbers::Range range);
+
+// The station ID's interval as it is stored: "n" tracks or "nm" minutes, n a whole number of
+// its range, or empty for never; nullopt for text that is neither.
+std::optional<QString> stationIdEvery(const QString& text);
 
 } // namespace SetupFormat

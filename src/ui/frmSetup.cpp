@@ -20,6 +20,7 @@
 #include "ui/QtFileDialogs.h"
 #include "ui/QtMessages.h"
 #include "ui/SetupLinks.h"
+#include "ui/frmAnnouncement.h"
 #include "ui/frmBrowse.h"
 #include "ui/frmPronunciations.h"
 
@@ -202,6 +203,10 @@ void frmSetup::buildTextControls()
     cmdTestVoice = button(this, u"Test voice"_s, twipsRect(1440, 6720, 1215, 375));
     cmdTestVoice->setToolTip(
         u"Speaks the two texts with the selected track, or a sample; again to silence it."_s);
+    // In the texts' frame, right of its caption, above the labels of the two texts.
+    cmdAnnouncement = button(fraText, u"Announce&ment..."_s, twipsRect(3600, 0, 1695, 255));
+    cmdAnnouncement->setToolTip(
+        u"Templates, when to speak and the speech engine of the announcement."_s);
 
     cmdOK = button(this, u"&OK"_s, twipsRect(120, 6720, 1215, 375));
     cmdOK->setDefault(true);
@@ -268,6 +273,7 @@ void frmSetup::wireCommands()
     connect(cmdDelJingle, &QPushButton::clicked, this, [this] { m_jingles.removeSelected(); });
     connect(cmdCLJingle, &QPushButton::clicked, this, [this] { m_jingles.clear(); });
     connect(cmdPronunciations, &QPushButton::clicked, this, [this] { editPronunciations(); });
+    connect(cmdAnnouncement, &QPushButton::clicked, this, [this] { editAnnouncement(); });
     for (QPushButton* close : {cmdOK, cmdCancel})
         connect(close, &QPushButton::clicked, this, [this] {
             // Enter and Esc leave the focus in a field: a number left unfinished goes back.
@@ -388,6 +394,12 @@ void frmSetup::editPronunciations()
     frmPronunciations editor(PronunciationFile::path(), *m_messages, this);
     if (editor.exec() == QDialog::Accepted)
         m_settings.setPronunciations(editor.pairs(), editor.cleanUps());
+}
+
+void frmSetup::editAnnouncement()
+{
+    frmAnnouncement editor(m_settings, *m_messages, *m_dialogs, this);
+    editor.exec();
 }
 
 QString frmSetup::webAddress()

@@ -125,6 +125,7 @@ public:
     QLabel* lblVoice = nullptr;
     QComboBox* cboVoice = nullptr;
     QPushButton* cmdPronunciations = nullptr;
+    QPushButton* cmdAnnouncement = nullptr;
     QPushButton* cmdTestVoice = nullptr;
 
     QPushButton* cmdOK = nullptr;
@@ -180,6 +181,7 @@ private:
     void showPlaylistMenu(const QPoint& at);
     void openWebSite();
     void editPronunciations();
+    void editAnnouncement();
     void loadPronunciations();
 
     IPlayerWindow& m_player;

@@ -9,6 +9,7 @@
 #include "playlist/PlaylistRules.h"
 #include "settings/PronunciationFile.h"
 #include "settings/ShowSettings.h"
+#include "ui/frmAnnouncement.h"
 #include "ui/frmBrowse.h"
 #include "ui/frmPronunciations.h"
 #include "ui/frmSetup.h"
@@ -155,6 +156,7 @@ private Q_SLOTS:
     void pronunciationsLoadAtStart();
     void pronunciationEditor();
     void pronunciationsButtonOpensTheEditor();
+    void announcementButtonOpensItsWindow();
 
 private:
     QTemporaryDir m_config;
@@ -312,10 +314,11 @@ void TestFrmSetup::addedControlsOverlapNothing()
 {
     Fixture f;
     frmSetup& s = f.setup;
-    const QList<QWidget*> added{
-        s.chkCross,       s.cmdTestVoice,     s.lblVoice,       s.cboVoice,    s.cmdPronunciations,
-        s.lblFadeUpTakes, s.chkLevel,         s.cmdLoudnessDef, s.txtLoudness, s.lblLoudnessUnit,
-        s.lblVoiceLevel,  s.cmdVoiceLevelDef, s.txtVoiceLevel};
+    const QList<QWidget*> added{s.chkCross,        s.cmdTestVoice,      s.lblVoice,
+                                s.cboVoice,        s.cmdPronunciations, s.lblFadeUpTakes,
+                                s.chkLevel,        s.cmdLoudnessDef,    s.txtLoudness,
+                                s.lblLoudnessUnit, s.lblVoiceLevel,     s.cmdVoiceLevelDef,
+                                s.txtVoiceLevel,   s.cmdAnnouncement};
     const QRect window(QPoint(0, 0), s.size());
     for (QWidget* control : added) {
         const QRect place(control->mapTo(&s, QPoint(0, 0)), control->size());
@@ -1153,6 +1156,28 @@ void TestFrmSetup::pronunciationsButtonOpensTheEditor()
     QVERIFY(opened);
     QCOMPARE(f.settings.pronunciations(), (QList<Pronunciation>{{u"feat."_s, u"featuring"_s}}));
     QVERIFY(QFile::remove(PronunciationFile::path()));
+}
+
+void TestFrmSetup::announcementButtonOpensItsWindow()
+{
+    Fixture f;
+    QCOMPARE(f.setup.cmdAnnouncement->text(), u"Announce&ment..."_s);
+    QCOMPARE(f.setup.cmdAnnouncement->parentWidget(), f.setup.fraText);
+    QString title;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &f.setup, [&] {
+        auto* window = qobject_cast<frmAnnouncement*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        title = window->windowTitle();
+        owner = window->parentWidget();
+        window->txtTemplates->setPlainText(u"{artist}: {title}"_s);
+        window->cmdOK->click();
+    });
+    f.setup.cmdAnnouncement->click();
+    QCOMPARE(title, u"Announcement"_s);
+    QCOMPARE(owner, &f.setup);
+    QCOMPARE(f.settings.values().templates, QStringList{u"{artist}: {title}"_s});
 }
 
 QTEST_MAIN(TestFrmSetup)
