@@ -398,7 +398,7 @@ private Q_SLOTS:
         const QString backtick = m_dir.filePath(u"backtick"_s);
         const QString text = u"Er sagt \"hallo\" & 'tschüss'; $(touch "_s + dollar +
                              u") `touch "_s + backtick + u"` | rm -rf ~ \nzweite Zeile"_s;
-        SpeechCharacter character(u"fakesink sync=true"_s);
+        SpeechCharacter character(u"fakesink"_s);
         QVERIFY(character.Load(u"merlin"_s));
         character.setCommand(always(record + u' ' + commandLine));
         QVERIFY(character.Speak(text));
