@@ -85,6 +85,9 @@ private:
     std::unique_ptr<GstBusBridge> m_bus;
     quint64 m_session = 0;
     bool m_active = false;
+    // The programs' clips, in a folder of our own; it goes after every program has been stopped.
+    std::unique_ptr<QTemporaryDir> m_clips;
+    quint64 m_clipCount = 0;
     // The session's phrases not yet handed to the engine: they go together once all are made,
     // so that the sound has no gap. Once some have gone, a phrase still being made waits for
     // the next session.
@@ -95,8 +98,6 @@ private:
     std::vector<std::unique_ptr<SpeechCommand>> m_ahead;
     std::function<QString()> m_command;
     std::chrono::milliseconds m_timeLimit = SpeechCommand::defaultTimeLimit;
-    std::unique_ptr<QTemporaryDir> m_clips;
-    quint64 m_clipCount = 0;
     QSet<QString> m_told;
     // While a session runs: when it last made headway, and how much sound it had made then.
     QTimer m_watch;
