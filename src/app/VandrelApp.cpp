@@ -65,6 +65,19 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     });
     m_sequencer.setTrackObserver([this] { changed(); });
     m_spk.setLevel([this] { return VoiceLevelSetting::from(m_settings.values()); });
+    m_spk.setCommand([this] { return m_settings.values().speechCommand; });
+    // Beside the player, like "Not added": the show goes on in espeak-ng's voice meanwhile.
+    connect(&m_spk, &SpeechCharacter::commandFailed, this,
+            [this](const QString& commandLine, const QString& error) {
+                auto* box = new QMessageBox(
+                    QMessageBox::Warning, u"Voice command failed"_s,
+                    u"The voice command\n\n%1\n\nfailed: it %2. espeak-ng speaks instead."_s.arg(
+                        commandLine, error),
+                    QMessageBox::Ok, &m_main);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setWindowModality(Qt::NonModal);
+                box->show();
+            });
     wireWindows();
 }
 

@@ -18,6 +18,9 @@ public:
     virtual void setVoice(const QString& language) = 0;
     // Queues the phrase and returns at once; false when it cannot be queued.
     virtual bool Speak(const QString& text) = 0;
+    // Starts making the phrase for a text soon to be spoken, in the voice set now, so that its
+    // Speak need not wait for it. Nothing for a character that makes phrases as it speaks them.
+    virtual void prepare(const QString& text) { Q_UNUSED(text) }
     // Silences at once and drops everything queued.
     virtual void StopAll() = 0;
     // AudioOutput.Status: non-zero while any queued phrase is still being heard.

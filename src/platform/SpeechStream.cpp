@@ -149,6 +149,12 @@ void SpeechStream::setVolume(double volume)
     setOutputVolume(m_output, volume);
 }
 
+bool SpeechStream::current(quint64 generation)
+{
+    std::lock_guard lock(m_flow->mutex);
+    return generation == m_flow->generation;
+}
+
 double SpeechStream::madeSeconds(quint64 generation)
 {
     std::lock_guard lock(m_flow->mutex);

@@ -44,6 +44,8 @@ public:
     void endIfDone(quint64 generation);
     // Cuts the session off at once.
     void stop();
+    // Any thread: the session is the stream's own, neither stopped nor followed by another.
+    bool current(quint64 generation);
     // Seconds of sound made for the session so far.
     double madeSeconds(quint64 generation);
     // Linear, 1 is full.

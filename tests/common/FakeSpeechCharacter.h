@@ -24,6 +24,7 @@ public:
         ++queued;
         return true;
     }
+    void prepare(const QString& text) override { prepared << text; }
     void StopAll() override
     {
         log << u"StopAll"_qs;
@@ -40,6 +41,8 @@ public:
 
     QStringList log;
     QStringList spoken;
+    // What was made ahead, apart from the log: it changes nothing that is heard.
+    QStringList prepared;
     QString voice = u"de"_qs;
     int queued = 0;
     bool loadable = true;
