@@ -144,7 +144,7 @@ SequenceTask Sequencer::run()
         }
         const bool announce = m_playlist->announced(s.i());
         if (announce)
-            AnnounceTrack(s, m_mp1, m_spk, *m_playlist, *m_values);
+            AnnounceTrack(s, m_mp1, m_spk, *m_playlist, *m_values, m_folder->path());
         // After a failed open nothing is there to play: one message per bad track is enough.
         if (opened && !m_mp1.Play()) {
             m_display.showFileError(path, m_mp1.failure());
