@@ -78,7 +78,7 @@ QString announcementText(const ISettingsValues& settings, const TemplateCycle& t
         const QString& text = templates.at(turn.next(templates.size(), v.templatesRandom));
         const AnnouncementValues::Place place =
             AnnouncementValues::place(playlist, k, folder, readTags);
-        const QString spoken = AnnouncementTemplate::render(
+        QString spoken = AnnouncementTemplate::render(
             text, AnnouncementValues::values(entry, place, time, v.voice, said));
         // A template whose every part was left out still names the track.
         if (!spoken.isEmpty())
