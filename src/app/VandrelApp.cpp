@@ -108,9 +108,8 @@ void VandrelApp::wireWindows()
             [this](double x, Qt::MouseButtons buttons) { m_state.dragDisplay(x, buttons); });
     connect(&m_main, &frmMain::displayReleased, this, [this] { m_state.releaseDisplay(); });
     connect(m_setup.cmdTestVoice, &QPushButton::clicked, this, [this] {
-        VoiceTest::toggle(
-            m_spk, m_settings.values().voice,
-            VoiceTest::phrase(m_settings, m_playlist, !m_state.DisableID3(), m_folder.path()));
+        VoiceTest::toggle(m_spk, m_settings.values().voice,
+                          VoiceTest::phrase(m_settings, m_playlist, m_state, m_folder.path()));
     });
     connect(&m_setup, &frmSetup::lstPLDoubleClicked, this, [this] {
         m_transport.PlaySelected();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileFailure.h"
+#include "platform/TrackTags.h"
 
 #include <QString>
 
@@ -43,6 +44,8 @@ public:
     // the tags of an open file cannot be read.
     virtual QString artist(bool* ok = nullptr) const = 0;
     virtual QString title(bool* ok = nullptr) const = 0;
+    // Everything read of the open file's tags at its open; empty for a stream or nothing open.
+    virtual TrackTags tags() const = 0;
     // Why the last file could not be opened, where that is known.
     virtual FileFailure::Reason failure() const = 0;
     // Called from the event loop each time the open file has played to its end or failed while

@@ -482,9 +482,7 @@ void MediaPlayer::close()
     m_resumeAt = 0;
     m_duration = 0;
     m_state = Stopped;
-    m_artist.clear();
-    m_title.clear();
-    m_album.clear();
+    m_tags = {};
     m_lastPosition = 0;
     ++m_opens;
     if (m_pipeline) {
@@ -569,10 +567,7 @@ bool MediaPlayer::setFileName(const QString& path)
     m_fresh = !stream;
     if (stream)
         return true;
-    const TagReader tags(info.absoluteFilePath());
-    m_artist = tags.artist();
-    m_title = tags.title();
-    m_album = tags.album();
+    m_tags = TagReader(info.absoluteFilePath()).tags();
     return true;
 }
 
@@ -816,14 +811,19 @@ QString MediaPlayer::artist(bool* ok) const
     // Nothing open has no tags, which is no failure to read them.
     if (ok)
         *ok = true;
-    return m_open ? m_artist : QString();
+    return m_open ? m_tags.artist : QString();
 }
 
 QString MediaPlayer::title(bool* ok) const
 {
     if (ok)
         *ok = true;
-    return m_open ? m_title : QString();
+    return m_open ? m_tags.title : QString();
+}
+
+TrackTags MediaPlayer::tags() const
+{
+    return m_open ? m_tags : TrackTags();
 }
 
 void MediaPlayer::setEndHandler(std::function<void()> handler)

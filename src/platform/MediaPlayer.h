@@ -37,10 +37,11 @@ public:
     void setLevelGain(double db) override;
     QString artist(bool* ok = nullptr) const override;
     QString title(bool* ok = nullptr) const override;
+    TrackTags tags() const override;
     void setEndHandler(std::function<void()> handler) override;
 
     // The album tag of the open file; "" when it has none.
-    QString album() const { return m_album; }
+    QString album() const { return m_tags.album; }
     // Linear, 1 is full: scales the sound after the gain that Volume sets, with the leveling
     // gain.
     void setOutputVolume(double volume);
@@ -95,9 +96,7 @@ private:
     mutable bool m_queryOut = false;
     std::unique_ptr<Pipeline> m_pipeline;
     QString m_fileName;
-    QString m_artist;
-    QString m_title;
-    QString m_album;
+    TrackTags m_tags;
     bool m_open = false;
     // The pipeline rests in READY (at the end of a track, or stopped): nothing is held open,
     // and Play starts it again at m_resumeAt.

@@ -37,6 +37,7 @@ public:
     void setLevelGain(double db) override { m_player->setLevelGain(db); }
     QString artist(bool* ok = nullptr) const override { return m_player->artist(ok); }
     QString title(bool* ok = nullptr) const override { return m_player->title(ok); }
+    TrackTags tags() const override { return m_player->tags(); }
     FileFailure::Reason failure() const override { return m_player->failure(); }
     void setEndHandler(std::function<void()> handler) override
     {

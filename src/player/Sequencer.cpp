@@ -285,11 +285,11 @@ void Sequencer::announceTrack()
     if (stationTextDue())
         m_counters.stationIdGiven(m_clock.now());
     if (before.isEmpty()) {
-        AnnounceTrack(m_state, m_mp1, m_spk, *m_playlist, *m_values);
+        AnnounceTrack(m_state, m_mp1, m_spk, *m_playlist, *m_values, m_folder->path());
         return;
     }
     LeadInSpeech voice(m_spk, before);
-    AnnounceTrack(m_state, m_mp1, voice, *m_playlist, *m_values);
+    AnnounceTrack(m_state, m_mp1, voice, *m_playlist, *m_values, m_folder->path());
 }
 
 bool Sequencer::stationTextDue() const

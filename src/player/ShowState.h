@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ISpeechCharacter.h"
+#include "player/TemplateCycle.h"
 
 #include <QString>
 #include <Qt>
@@ -13,6 +14,10 @@
 class ShowState
 {
 public:
+    ShowState() = default;
+    // The templates used at random follow from the seed.
+    explicit ShowState(quint32 templateSeed) : m_templates(templateSeed) {}
+
     // The speech character's identifier; only a key, it names no file here.
     const QString& ag() const { return m_ag; }
     // The current entry: the one playing, or the one the next Play steps past (-1: none).
@@ -33,6 +38,8 @@ public:
     bool DisableID3() const { return m_DisableID3; }
     // The whole display text of the current entry, of which the display shows a part.
     const QString& TextToShow() const { return m_TextToShow; }
+    // Which announcement template speaks next.
+    const TemplateCycle& templates() const { return m_templates; }
 
     // The Play command: a Stop before it no longer ends the sequence.
     void playRequested() { m_stopit = false; }
@@ -50,6 +57,8 @@ public:
     void entryMoved(int from, int to);
     // Tag reading failed: announce from the playlist's names from now on.
     void disableTags() { m_DisableID3 = true; }
+    // An announcement spoke the template next in turn, of count.
+    void templateSpoken(qsizetype count, bool random) { m_templates.use(count, random); }
 
     // The display text of the current entry was built anew.
     void showText(const QString& text) { m_TextToShow = text; }
@@ -68,6 +77,7 @@ public:
 private:
     QString m_ag{speechCharacterId};
     QString m_TextToShow;
+    TemplateCycle m_templates;
     std::int16_t m_i = -1;
     int m_c = 0;
     double m_RefTime = 0.2;

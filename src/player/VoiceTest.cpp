@@ -1,33 +1,25 @@
 #include "player/VoiceTest.h"
 
-#include "locations/EntryLocation.h"
 #include "platform/ISpeechCharacter.h"
-#include "platform/TagReader.h"
 #include "player/Announcement.h"
+#include "player/AnnouncementValues.h"
+#include "player/ShowState.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 
 namespace VoiceTest {
 
-QString phrase(const ISettingsValues& settings, const IPlaylist& playlist, bool readTags,
-               const QString& entryFolder)
+QString phrase(const ISettingsValues& settings, const IPlaylist& playlist, const ShowState& state,
+               const QString& entryFolder, QTime time)
 {
-    const SettingsValues& v = settings.values();
+    // Where the entry leads when it plays: relative entries lead into the browse folder.
+    const QString& browse = settings.values().browsePath;
+    const QString folder = browse.isEmpty() ? entryFolder : browse;
     const int k = playlist.selected();
-    Announcement::TrackNames names{sampleArtist, sampleTitle};
-    if (k >= 0) {
-        // Where the entry leads when it plays: relative entries lead into the browse folder.
-        const QString& folder = v.browsePath;
-        const QString location =
-            EntryLocation::resolve(playlist.path(k), folder.isEmpty() ? entryFolder : folder);
-        std::optional<Announcement::TrackNames> tags;
-        if (readTags && !EntryLocation::isStream(location)) {
-            const TagReader read(location);
-            tags = Announcement::TrackNames{read.artist(), read.title()};
-        }
-        names = Announcement::names(tags, playlist.name(k), location);
-    }
-    return Announcement::phrase(v.text1, names, v.text2, settings.nameReading());
+    if (k >= 0)
+        return upcomingAnnouncement(state, playlist, settings, folder, k, time);
+    const AnnouncementValues::Entry sample{{sampleArtist, sampleTitle}, {}};
+    return announcementText(settings, state.templates(), playlist, folder, false, -1, sample, time);
 }
 
 void toggle(ISpeechCharacter& spk, const QString& voice, const QString& phrase)

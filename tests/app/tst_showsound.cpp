@@ -62,6 +62,7 @@ public:
     void setLevelGain(double db) override { m_levelGain = db; }
     QString artist(bool* ok) const override { return m_inner->artist(ok); }
     QString title(bool* ok) const override { return m_inner->title(ok); }
+    TrackTags tags() const override { return m_inner->tags(); }
     FileFailure::Reason failure() const override
     {
         return m_inner ? m_inner->failure() : FileFailure::Reason::Unknown;

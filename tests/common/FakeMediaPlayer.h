@@ -59,6 +59,15 @@ public:
     void setLevelGain(double db) override { levelGain = db; }
     QString artist(bool* ok) const override { return tag(artists, ok); }
     QString title(bool* ok) const override { return tag(titles, ok); }
+    TrackTags tags() const override
+    {
+        if (failTags)
+            return {};
+        TrackTags read = otherTags.value(file);
+        read.artist = artists.value(file);
+        read.title = titles.value(file);
+        return read;
+    }
     FileFailure::Reason failure() const override
     {
         return open ? FileFailure::Reason::Unknown : failureReason;
@@ -103,6 +112,8 @@ public:
     // Tags by file.
     QHash<QString, QString> artists;
     QHash<QString, QString> titles;
+    // Album, year, length and the rest by file; artist and title come from the two above.
+    QHash<QString, TrackTags> otherTags;
 
 private:
     QString tag(const QHash<QString, QString>& tags, bool* ok) const

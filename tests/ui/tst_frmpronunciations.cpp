@@ -2,6 +2,7 @@
 #include "FileCommandFakes.h"
 #include "SequencerFakes.h"
 
+#include "player/ShowState.h"
 #include "player/VoiceTest.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/ShowSettings.h"
@@ -112,7 +113,8 @@ private Q_SLOTS:
         playlist.add(u"Sigur Rós & Amiina - 03 - Glósóli (Live)"_s, u"/music/x.flac"_s);
         playlist.select(0);
         const SettingsValues& v = settings.values();
-        QCOMPARE(VoiceTest::phrase(settings, playlist, false, dir.path()),
+        const ShowState state;
+        QCOMPARE(VoiceTest::phrase(settings, playlist, state, dir.path()),
                  v.text1 + u" Sigur Ross und Amiina "_s + v.text2 + u" Glósóli"_s);
     }
 };

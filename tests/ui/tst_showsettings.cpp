@@ -290,19 +290,19 @@ private Q_SLOTS:
     {
         Fixture f;
         f.setup.lstPL->clearSelection();
-        const QString sample = VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path());
+        const QString sample = VoiceTest::phrase(f.settings, f.playlist, f.state, f.folder.path());
         QCOMPARE(sample, u"Und jetzt kommt The Sample Band mit dem super Titel Test Song"_s);
         f.setup.txt1->setText(u"Hier ist"_s);
         f.playlist.appendEntries({{u"Artist - Title"_s, u"/nowhere/Artist - Title.mp3"_s}});
         f.playlist.select(5);
-        QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path()),
+        QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, f.state, f.folder.path()),
                  u"Hier ist Artist mit dem super Titel Title"_s);
         // A named pipe has no tags to read; opening it for them would hang the window.
         const QTemporaryDir pipes;
         const QString fifo = TestMedia::namedPipe(pipes.path(), u"Live - Pipe.mp3"_s);
         f.playlist.appendEntries({{u"Live - Pipe"_s, fifo}});
         f.playlist.select(6);
-        QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, true, f.folder.path()),
+        QCOMPARE(VoiceTest::phrase(f.settings, f.playlist, f.state, f.folder.path()),
                  u"Hier ist Live mit dem super Titel Pipe"_s);
         f.playlist.select(5);
 
