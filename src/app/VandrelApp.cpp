@@ -6,6 +6,7 @@
 #include "locations/EntryLocation.h"
 #include "loudness/LoudnessCache.h"
 #include "platform/SpeechEngine.h"
+#include "player/AnnounceRules.h"
 #include "player/Announcement.h"
 #include "player/Leveling.h"
 #include "player/RunningOrder.h"
@@ -108,8 +109,11 @@ void VandrelApp::wireWindows()
             [this](double x, Qt::MouseButtons buttons) { m_state.dragDisplay(x, buttons); });
     connect(&m_main, &frmMain::displayReleased, this, [this] { m_state.releaseDisplay(); });
     connect(m_setup.cmdTestVoice, &QPushButton::clicked, this, [this] {
+        // What the show would say before the entry now, the time call and station ID included.
         VoiceTest::toggle(m_spk, m_settings.values().voice,
-                          VoiceTest::phrase(m_settings, m_playlist, m_state, m_folder.path()));
+                          AnnounceRules::joined(
+                              m_sequencer.leadIn(),
+                              VoiceTest::phrase(m_settings, m_playlist, m_state, m_folder.path())));
     });
     connect(&m_setup, &frmSetup::lstPLDoubleClicked, this, [this] {
         m_transport.PlaySelected();

@@ -3,6 +3,7 @@
 #include "playlist/AudioTypes.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsNumbers.h"
+#include "settings/SetupFormat.h"
 
 #include <algorithm>
 
@@ -36,15 +37,13 @@ bool hourTurned(const QDateTime& since, const QDateTime& now)
 
 StationEvery stationEvery(const QString& text)
 {
-    QString n = text.trimmed();
-    const bool minutes = n.endsWith(u'm', Qt::CaseInsensitive);
-    if (minutes)
-        n.chop(1);
-    bool ok = false;
-    const int count = n.toInt(&ok);
-    if (!ok || count <= 0)
+    // Read as the window and the setup file take it, so that what they refuse never counts.
+    const std::optional<QString> stored = SetupFormat::stationIdEvery(text);
+    if (!stored || stored->isEmpty())
         return {};
-    return minutes ? StationEvery{0, count} : StationEvery{count, 0};
+    const bool minutes = stored->endsWith(u'm');
+    const int n = (minutes ? stored->chopped(1) : *stored).toInt();
+    return minutes ? StationEvery{0, n} : StationEvery{n, 0};
 }
 
 bool stationDue(StationEvery rule, int tracksPlayed, double secondsGone)

@@ -17,6 +17,7 @@
 #include "player/PauseGroup.h"
 #include "player/ShowState.h"
 #include "player/ShowTiming.h"
+#include "player/SpokenTime.h"
 #include "playlist/IPlaylist.h"
 #include "settings/ISettingsValues.h"
 #include "settings/SettingsDefaults.h"
@@ -32,16 +33,6 @@ constexpr double heldPoll = 0.05;
 constexpr double jinglePoll = 0.25;
 // How many entries after the one opening are measured ahead.
 constexpr int levelAhead = 3;
-
-// The time as the voice of the language says it: "14 Uhr 5" in German, the digits elsewhere.
-QString spokenClock(QTime time, const QString& language)
-{
-    if (!language.startsWith(u"de"))
-        return time.toString(u"H:mm"_qs);
-    if (time.minute() == 0)
-        return u"%1 Uhr"_qs.arg(time.hour());
-    return u"%1 Uhr %2"_qs.arg(time.hour()).arg(time.minute());
-}
 } // namespace
 
 struct Sequencer::Wait
@@ -170,6 +161,7 @@ SequenceTask Sequencer::run()
         }
         setLevel(announce ? FadeUp::loweredVolume(gain()) : 0);
         trackChanged();
+        prepareNext();
 
         if (announce) {
             do {
@@ -269,7 +261,7 @@ QStringList Sequencer::leadIn(const QDateTime& wall) const
     const SettingsValues& v = m_values->values();
     QStringList before;
     if (!v.timeCall.trimmed().isEmpty() && m_counters.timeCallDue(wall)) {
-        const QString time = spokenClock(wall.toLocalTime().time(), v.voice);
+        const QString time = SpokenTime::clock(wall.toLocalTime().time(), v.voice);
         before << AnnouncementTemplate::render(v.timeCall, {{u"time"_qs, time}});
     }
     if (stationTextDue())
@@ -281,15 +273,30 @@ void Sequencer::announceTrack()
 {
     const QDateTime wall = m_clock.wallTime();
     const QStringList before = leadIn(wall);
+    const QTime time = wall.toLocalTime().time();
     m_counters.announcedAt(wall);
     if (stationTextDue())
         m_counters.stationIdGiven(m_clock.now());
     if (before.isEmpty()) {
-        AnnounceTrack(m_state, m_mp1, m_spk, *m_playlist, *m_values, m_folder->path());
+        AnnounceTrack(m_state, m_mp1, m_spk, *m_playlist, *m_values, m_folder->path(), time);
         return;
     }
     LeadInSpeech voice(m_spk, before);
-    AnnounceTrack(m_state, m_mp1, voice, *m_playlist, *m_values, m_folder->path());
+    AnnounceTrack(m_state, m_mp1, voice, *m_playlist, *m_values, m_folder->path(), time);
+}
+
+// A voice that is a program of the user's makes the next announcement's clip while this track
+// plays, so that it speaks without a wait.
+void Sequencer::prepareNext()
+{
+    const int k = m_state.i() + 1;
+    if (m_values->values().speechCommand.trimmed().isEmpty() || k >= m_playlist->count() ||
+        !m_playlist->announced(k))
+        return;
+    const QDateTime wall = m_clock.wallTime();
+    m_spk.prepare(AnnounceRules::joined(
+        leadIn(wall), upcomingAnnouncement(m_state, *m_playlist, *m_values, m_folder->path(), k,
+                                           wall.toLocalTime().time())));
 }
 
 bool Sequencer::stationTextDue() const

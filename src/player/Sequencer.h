@@ -93,6 +93,7 @@ private:
     QStringList leadIn(const QDateTime& wall) const;
     // The announcement of entry i, with what is due before it.
     void announceTrack();
+    void prepareNext();
     bool stationTextDue() const;
     // The station ID's sound file, when it is due between the track that ends and the next.
     bool stationFileDue() const;

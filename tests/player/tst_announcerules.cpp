@@ -445,6 +445,32 @@ private Q_SLOTS:
         QCOMPARE(r.seq.leadIn(), QStringList{u"Radio Vandrel"_qs});
     }
 
+    // A voice that is a program makes the next announcement while the track plays; espeak-ng
+    // needs no clip ahead, and an entry not announced gets none.
+    void aCommandVoiceMakesTheNextAnnouncementAhead_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("prepared");
+
+        QTest::newRow("built in") << QString() << QStringList();
+        QTest::newRow("command") << u"speak -o {out} {text}"_qs
+                                 << QStringList{Show::announcement(1), Show::announcement(3)};
+    }
+
+    void aCommandVoiceMakesTheNextAnnouncementAhead()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, prepared);
+        Show r(4);
+        r.values.settings.speechCommand = command;
+        r.playlist.unannounced.insert(2);
+        r.playToTheEnd();
+        QCOMPARE(r.spk.prepared, prepared);
+        // Each clip made ahead is the one then spoken.
+        for (const QString& text : prepared)
+            QVERIFY(r.spk.spoken.contains(text));
+    }
+
     void rulesAsTyped_data()
     {
         QTest::addColumn<QString>("text");
@@ -452,7 +478,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("minutes");
         QTest::newRow("tracks") << u"12"_qs << 12 << 0;
         QTest::newRow("minutes") << u"30m"_qs << 0 << 30;
-        QTest::newRow("minutes, capital M and blanks") << u" 30M "_qs << 0 << 30;
+        QTest::newRow("minutes and blanks") << u" 30m "_qs << 0 << 30;
+        // As the window and the setup file refuse them: never.
+        QTest::newRow("capital M") << u"30M"_qs << 0 << 0;
+        QTest::newRow("past the range") << u"1000"_qs << 0 << 0;
         QTest::newRow("empty") << QString() << 0 << 0;
         QTest::newRow("m alone") << u"m"_qs << 0 << 0;
         QTest::newRow("negative") << u"-3"_qs << 0 << 0;
