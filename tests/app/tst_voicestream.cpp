@@ -6,6 +6,7 @@
 #include "app/VandrelApp.h"
 #include "platform/LoudnessMeter.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -168,7 +169,57 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_app->speech().Status(), 0, 15000);
     }
 
+    // A show as a host sets it up: a template, names with symbols, and the voice a program of
+    // the user's. The program is handed the text as one argument, the clip of the second track
+    // is made while the first plays, and the stream is named by what the template said.
+    void templateSpokenByACommand()
+    {
+        const QString one = TestMedia::tone(m_dir.path(), u"t1.wav"_s, 1.5);
+        const QString two = TestMedia::tone(m_dir.path(), u"t2.wav"_s, 1.5);
+        QVERIFY(!one.isEmpty() && !two.isEmpty());
+        const QString argv = m_dir.filePath(u"argv.txt"_s);
+        const QString script = m_dir.filePath(u"voice.sh"_s);
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$4\" >> \"$ARGV_LOG\"\nexec espeak-ng -v \"$1\" -w "
+                   "\"$3\" \"$4\"\n");
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        qputenv("ARGV_LOG", argv.toLocal8Bit());
+
+        SettingsValues values;
+        values.templates = {u"Jetzt {artist} mit {title}[ vom Album {album}], Nummer {position} "
+                            "von {count}"_s};
+        values.speechCommand = u"\"%1\" {voice} -w {out} {text}"_s.arg(script);
+        QVERIFY(m_app->settings().setValues(values));
+        m_app->playlist().appendEntries(
+            {{u"Yuki・Kaji - Eins"_s, one}, {u"AC & DC - Zwei"_s, two}});
+        m_app->sequencer().Play();
+        const QString second = u"Jetzt AC und DC mit Zwei, Nummer 2 von 2"_s;
+        QVERIFY2(
+            waitForInput(u"media.name = \"Jetzt Yuki, Kaji mit Eins, Nummer 1 von 2\""_s).index >=
+                0,
+            qPrintable(input(u"media.name"_s).text));
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(argv).contains(second), 5000);
+        QVERIFY2(waitForInput(u"media.name = \"%1\""_s.arg(second), 15000).index >= 0,
+                 qPrintable(input(u"media.name"_s).text));
+        m_app->transport().Stop();
+        m_app->playlist().clear();
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->speech().Status(), 0, 15000);
+        // Made ahead once, not again when spoken.
+        QCOMPARE(readLines(argv).count(second), 1);
+        qunsetenv("ARGV_LOG");
+    }
+
 private:
+    static QStringList readLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     static QString voiceOf()
     {
         return u"application.process.id = \"%1\""_s.arg(QCoreApplication::applicationPid());
@@ -195,7 +246,7 @@ private:
         return {-1, -1, list};
     }
 
-    SinkInput waitForInput(const QString& marker) const
+    SinkInput waitForInput(const QString& marker, int ms = 5000) const
     {
         SinkInput found;
         if (!QTest::qWaitFor(
@@ -203,7 +254,7 @@ private:
                     found = input(marker);
                     return found.index >= 0;
                 },
-                5000))
+                ms))
             found.index = -1;
         return found;
     }
