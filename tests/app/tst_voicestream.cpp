@@ -194,7 +194,9 @@ private Q_SLOTS:
         QVERIFY(m_app->settings().setValues(values));
         m_app->playlist().appendEntries(
             {{u"Yuki・Kaji - Eins"_s, one}, {u"AC & DC - Zwei"_s, two}});
-        m_app->sequencer().Play();
+        // From the first entry, wherever an earlier show stopped.
+        m_app->playlist().select(0);
+        m_app->transport().PlaySelected();
         const QString second = u"Jetzt AC und DC mit Zwei, Nummer 2 von 2"_s;
         QVERIFY2(
             waitForInput(u"media.name = \"Jetzt Yuki, Kaji mit Eins, Nummer 1 von 2\""_s).index >=
