@@ -293,6 +293,11 @@ bool MediaPlayer::ensurePipeline()
                  gst_element_factory_make("fakesink", nullptr), "text-sink",
                  gst_element_factory_make("fakesink", nullptr), nullptr);
     gst_util_set_object_arg(G_OBJECT(pipeline->playbin.get()), "flags", "audio+native-audio");
+    // The sound server's stream clock can read a wild time just as a paused stream starts
+    // again; it never goes back, so the sink would wait for it for good. The system clock
+    // keeps time, and the output follows it.
+    const GstObjectPtr<GstClock> clock(gst_system_clock_obtain());
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline->playbin.get()), clock.get());
     pipeline->output = output;
     pipeline->gain = gst_bin_get_by_name(GST_BIN(output), GainElementName);
     if (pipeline->gain)
@@ -643,6 +648,8 @@ void MediaPlayer::Pause()
         return;
     // The position shown stays at the press.
     CurrentPosition();
+    // A resumed track is no fresh start: a volume change must not take it back to the top.
+    m_fresh = false;
     m_state = Paused;
     m_silenced = true;
     halt(GST_STATE_PAUSED);

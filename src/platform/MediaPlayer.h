@@ -106,6 +106,7 @@ private:
     bool m_silenced = false;
     // The track ran out in the silence after a Pause: it ends when resumed.
     bool m_endPending = false;
+    // A new file plays from its top, not paused since: a volume change may start it again.
     bool m_fresh = false;
     // The pipeline's thread still works on a state change that outlasted the bound.
     bool m_stalled = false;
