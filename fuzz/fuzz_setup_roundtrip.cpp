@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(b.crossfade == a.crossfade && e.jingles == values.jingles &&
               e.noAnnounce == values.noAnnounce,
           "the show's lines");
+    check(b.templates == a.templates && b.templatesRandom == a.templatesRandom &&
+              b.announceEvery == a.announceEvery && b.timeCall == a.timeCall &&
+              b.stationIdEvery == a.stationIdEvery && b.speechCommand == a.speechCommand,
+          "the announcement's lines");
     check(SetupFormat::write(values).bytes == written.bytes, "writing is stable");
     return 0;
 }
