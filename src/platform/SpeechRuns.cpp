@@ -1,5 +1,7 @@
 #include "platform/SpeechRuns.h"
 
+#include "platform/CodePoint.h"
+
 #include <array>
 #include <optional>
 
@@ -105,12 +107,7 @@ QList<Run> split(const QString& text, const QString& phraseVoice, const QStringL
     QList<Segment> segments;
     std::optional<Script> current;
     for (qsizetype k = 0; k < text.size();) {
-        char32_t c = text.at(k).unicode();
-        qsizetype width = 1;
-        if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text.at(k + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
-            width = 2;
-        }
+        const auto [c, width] = CodePoint::at(text, k);
         const Script s = scriptOf(c);
         const QStringView piece = QStringView(text).sliced(k, width);
         k += width;

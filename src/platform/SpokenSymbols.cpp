@@ -1,5 +1,7 @@
 #include "platform/SpokenSymbols.h"
 
+#include "platform/CodePoint.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -156,12 +158,7 @@ QString spoken(const QString& text, const QString& language)
     QList<Piece> pieces;
     bool anySymbol = false;
     for (qsizetype k = 0; k < text.size();) {
-        char32_t c = text.at(k).unicode();
-        qsizetype width = 1;
-        if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text.at(k + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
-            width = 2;
-        }
+        const auto [c, width] = CodePoint::at(text, k);
         const std::optional<Reading> reading = readingOf(c);
         const Kind kind = reading ? Kind::Symbol : QChar::isSpace(c) ? Kind::Space : Kind::Text;
         anySymbol = anySymbol || reading;
