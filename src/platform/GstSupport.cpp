@@ -63,11 +63,6 @@ void sizeSinkBuffer(GstElement* element, gpointer use)
     const bool voice = static_cast<OutputUse>(GPOINTER_TO_INT(use)) == OutputUse::Voice;
     g_object_set(element, "buffer-time", gint64{voice ? 4'000'000 : 200'000}, "latency-time",
                  gint64{voice ? 200'000 : 40'000}, nullptr);
-    // The music plays on the system clock (see MediaPlayer). A sink kept in step with it would
-    // skip or repeat a few milliseconds whenever the sound card's own clock has drifted past
-    // the tolerance: the music instead plays at the card's pace, as the server takes it.
-    if (!voice)
-        gst_util_set_object_arg(G_OBJECT(element), "slave-method", "none");
 }
 
 void onSinkAdded(GstBin*, GstBin*, GstElement* element, gpointer use)

@@ -293,11 +293,6 @@ bool MediaPlayer::ensurePipeline()
                  gst_element_factory_make("fakesink", nullptr), "text-sink",
                  gst_element_factory_make("fakesink", nullptr), nullptr);
     gst_util_set_object_arg(G_OBJECT(pipeline->playbin.get()), "flags", "audio+native-audio");
-    // The sound server's stream clock can read a wild time just as a paused stream starts
-    // again; it never goes back, so the sink would wait for it for good. The system clock
-    // keeps time, and the output follows it.
-    const GstObjectPtr<GstClock> clock(gst_system_clock_obtain());
-    gst_pipeline_use_clock(GST_PIPELINE(pipeline->playbin.get()), clock.get());
     pipeline->output = output;
     pipeline->gain = gst_bin_get_by_name(GST_BIN(output), GainElementName);
     if (pipeline->gain)
@@ -627,9 +622,19 @@ bool MediaPlayer::Play()
     } else {
         // After the jobs still queued: a seek while paused sets the gain too.
         played = change([bin = m_pipeline->playbin.get(), ramp, gain,
-                         fadeIn = std::exchange(m_silenced, false)] {
+                         fadeIn = std::exchange(m_silenced, false), resume = m_state == Paused] {
             if (ramp && fadeIn)
                 ramp->rampTo(gain);
+            // The sound server's stream clock can read a wild time just as a paused stream
+            // starts again; it never goes back, so the sink would wait for it for good. A
+            // resumed track plays on the system clock; a track started afresh on the sink's
+            // own, which starts it soonest.
+            if (resume) {
+                const GstObjectPtr<GstClock> clock(gst_system_clock_obtain());
+                gst_pipeline_use_clock(GST_PIPELINE(bin), clock.get());
+            } else {
+                gst_pipeline_auto_clock(GST_PIPELINE(bin));
+            }
             return int(gst_element_set_state(bin, GST_STATE_PLAYING));
         });
     }
