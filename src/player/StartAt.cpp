@@ -30,8 +30,9 @@ std::optional<QDateTime> onDay(const QDateTime& now, const QTimeZone& zone, QDat
     const QDateTime naive(day, at, QTimeZone::utc());
     // Every moment that reads at lies within 14 hours of naive, and clocks change at most once
     // in a span this wide: the offsets before and after it are all there are.
-    const std::array<int, 2> offsets{zone.offsetFromUtc(naive.addSecs(-18 * 3600)),
-                                     zone.offsetFromUtc(naive.addSecs(18 * 3600))};
+    constexpr qint64 span = 18LL * 3600;
+    const std::array<int, 2> offsets{zone.offsetFromUtc(naive.addSecs(-span)),
+                                     zone.offsetFromUtc(naive.addSecs(span))};
     std::optional<QDateTime> best;
     for (const int offset : offsets) {
         const QDateTime moment = naive.addSecs(-offset);

@@ -11,7 +11,7 @@ namespace {
 double untilNextTick(qint64 msecsLeft)
 {
     const qint64 intoSecond = msecsLeft % 1000;
-    return std::max<qint64>(intoSecond == 0 ? 1000 : intoSecond, 10) / 1000.0;
+    return static_cast<double>(std::max<qint64>(intoSecond == 0 ? 1000 : intoSecond, 10)) / 1000.0;
 }
 
 } // namespace
