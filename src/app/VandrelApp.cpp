@@ -41,7 +41,15 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
       m_settings(SpeechEngine::installedVoices(), m_jingles), m_folder(QDir::currentPath()),
       m_main(m_mp1), m_setup(m_main, m_state, m_playlist, m_jingles, m_settings, m_folder),
       m_levels(LoudnessCache::defaultFolder()), m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
-      m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
+      m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main),
+      m_startWaiter(
+          m_clock,
+          [this](const QString& countdown) {
+              // A show already on keeps its display; the start only moves it to the next entry.
+              if (playState() == IMediaPlayer::Stopped)
+                  m_main.setDisplayText(countdown);
+          },
+          [this] { play(); })
 {
     // Before the first pipeline, so that none of them sees the factories we never plug.
     UnusedElements::drop();
@@ -108,6 +116,7 @@ void VandrelApp::wireWindows()
     connect(&m_main, &frmMain::displayDragged, this,
             [this](double x, Qt::MouseButtons buttons) { m_state.dragDisplay(x, buttons); });
     connect(&m_main, &frmMain::displayReleased, this, [this] { m_state.releaseDisplay(); });
+    connect(&m_main, &frmMain::startTimeChosen, this, [this](QTime at) { m_startWaiter.wait(at); });
     connect(m_setup.cmdTestVoice, &QPushButton::clicked, this, [this] {
         // What the show would say before the entry now, the time call and station ID included.
         VoiceTest::toggle(m_spk, m_settings.values().voice,
@@ -116,6 +125,7 @@ void VandrelApp::wireWindows()
                               VoiceTest::phrase(m_settings, m_playlist, m_state, m_folder.path())));
     });
     connect(&m_setup, &frmSetup::lstPLDoubleClicked, this, [this] {
+        m_startWaiter.cancel();
         m_transport.PlaySelected();
         changed();
     });
@@ -142,6 +152,7 @@ void VandrelApp::wireWindows()
 
 void VandrelApp::play()
 {
+    m_startWaiter.cancel();
     m_sequencer.Play();
     changed();
 }
@@ -162,6 +173,7 @@ void VandrelApp::playPause()
 
 void VandrelApp::stop()
 {
+    m_startWaiter.cancel();
     m_transport.Stop();
     changed();
 }

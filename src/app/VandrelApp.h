@@ -9,6 +9,7 @@
 #include "player/PlayerSlot.h"
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
+#include "player/StartWaiter.h"
 #include "player/Transport.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/ShowSettings.h"
@@ -50,6 +51,8 @@ public:
     Sequencer& sequencer() { return m_sequencer; }
     ShowLevels& levels() { return m_levels; }
     Transport& transport() { return m_transport; }
+    // The start at a set time from the window menu.
+    StartWaiter& startWaiter() { return m_startWaiter; }
     MprisService* mpris() const { return m_mpris.get(); }
 
     // Brings the player window to the front, as the desktop's Raise and a second start ask.
@@ -100,6 +103,7 @@ private:
     ShowLevels m_levels;
     Sequencer m_sequencer;
     Transport m_transport;
+    StartWaiter m_startWaiter;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;

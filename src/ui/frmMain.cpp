@@ -4,12 +4,15 @@
 #include "platform/IMediaPlayer.h"
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
+#include "player/StartAt.h"
 #include "ui/PlaylistDocking.h"
+#include "ui/QtMessages.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
@@ -68,7 +71,8 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      mp1(player)
+      mp1(player), m_ownMessages(std::make_unique<QtMessages>(this)),
+      m_messages(m_ownMessages.get())
 {
     setWindowTitle(u"Vandrel"_s);
     setFixedSize(twips(6300), twips(825));
@@ -202,6 +206,30 @@ void frmMain::ShowSetup()
 void frmMain::ClickPlay()
 {
     cmdPlay->click();
+}
+
+void frmMain::askStartTime()
+{
+    QInputDialog ask(this);
+    ask.setWindowTitle(u"Start at"_s);
+    ask.setLabelText(u"Start the show at (HH:MM):"_s);
+    ask.setInputMode(QInputDialog::TextInput);
+    ask.setTextValue(QTime::currentTime().addSecs(3600).toString(u"HH:00"_s));
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    const std::optional<QTime> at = StartAt::parse(ask.textValue());
+    if (!at) {
+        m_messages->warning(u"Start at"_s,
+                            u"\"%1\" is not a time of day. Please enter the time as HH:MM, "
+                            "for example 20:15."_s.arg(ask.textValue().trimmed()));
+        return;
+    }
+    Q_EMIT startTimeChosen(*at);
+}
+
+void frmMain::setMessages(IMessages& messages)
+{
+    m_messages = &messages;
 }
 
 frmSetup* frmMain::setupWindow() const
@@ -383,6 +411,8 @@ void frmMain::buildWindowMenu()
     m_windowMenu->addSeparator();
     connect(m_windowMenu->addAction(u"Show Setup"_s), &QAction::triggered, this,
             &frmMain::ShowSetup);
+    connect(m_windowMenu->addAction(u"Start at..."_s), &QAction::triggered, this,
+            &frmMain::askStartTime);
     m_windowMenu->addSeparator();
     connect(m_windowMenu->addAction(u"About Vandrel..."_s), &QAction::triggered, this,
             &frmMain::aboutbox);

@@ -5,9 +5,13 @@
 #include "ui/IPlayerWindow.h"
 
 #include <QPointer>
+#include <QTime>
 #include <QWidget>
 
+#include <memory>
+
 class IMediaPlayer;
+class IMessages;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -41,6 +45,11 @@ public:
     void aboutbox() override;
     void ShowSetup();
     void ClickPlay();
+    // Asks for the time of day the show is to start at and tells it as startTimeChosen; a time
+    // that is not HH:MM is refused with a message.
+    void askStartTime();
+    // Where refusals are told; a message box over this window until set.
+    void setMessages(IMessages& messages);
     frmSetup* setupWindow() const;
     QMenu* windowMenu() const { return m_windowMenu; }
     // The docking check: the playlist window snaps below the player while both are near.
@@ -97,6 +106,8 @@ Q_SIGNALS:
     void displayReleased();
     // The user moved mp1 with the position bar.
     void positionBarSeeked();
+    // The show is to start at this time of day.
+    void startTimeChosen(QTime at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -120,4 +131,6 @@ private:
     bool m_noAudioTold = false;
     QPointer<QWidget> m_noAudioBox;
     bool m_positionShown = false;
+    std::unique_ptr<IMessages> m_ownMessages;
+    IMessages* m_messages;
 };

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QListView>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -73,6 +75,34 @@ private Q_SLOTS:
         QCOMPARE(tip(), u"Loudness -14.0 LUFS, gain -4.0 dB"_qs);
         QVERIFY(app.settings().set(&SettingsValues::loudnessTarget, u"-23"_qs));
         QCOMPARE(tip(), u"Loudness -14.0 LUFS, gain -9.0 dB"_qs);
+    }
+
+    // A show waiting for its start time counts down in the display until Play or Stop.
+    void startTimeCancelledByPlayOrStop_data()
+    {
+        QTest::addColumn<bool>("play");
+        QTest::newRow("Play") << true;
+        QTest::newRow("Stop") << false;
+    }
+    void startTimeCancelledByPlayOrStop()
+    {
+        QFETCH(bool, play);
+        QTemporaryDir dir;
+        const QString tone = TestMedia::tone(dir.path(), u"tone.wav"_qs, 5.0);
+        QVERIFY(!tone.isEmpty());
+        VandrelApp app(u"fakesink sync=true"_qs);
+        app.window().startup();
+        QTRY_VERIFY(app.setupWindow());
+        app.playlist().appendEntries({{u"Tone"_qs, tone}});
+        const QTime later = QTime::currentTime().addSecs(3 * 3600);
+        Q_EMIT app.window().startTimeChosen(QTime(later.hour(), later.minute()));
+        QVERIFY(app.startWaiter().waiting());
+        QVERIFY(app.window().lblFile->text().startsWith(u"starts in "_qs));
+        (play ? app.window().cmdPlay : app.window().cmdStop)->click();
+        QVERIFY(!app.startWaiter().waiting());
+        QCOMPARE(app.playState(), play ? IMediaPlayer::Playing : IMediaPlayer::Stopped);
+        app.stop();
+        QCOMPARE(app.window().lblFile->text(), u"(stopped)"_qs);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FakeSpeechCharacter.h"
+#include "FileCommandFakes.h"
 #include "ModalWindows.h"
 #include "TestWindows.h"
 
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -235,8 +237,8 @@ private Q_SLOTS:
         QStringList items;
         for (QAction* a : w->windowMenu()->actions())
             items << (a->isSeparator() ? u"-"_s : a->text());
-        QCOMPARE(items, (QStringList{u"Minimize"_s, u"Close"_s, u"-"_s, u"Show Setup"_s, u"-"_s,
-                                     u"About Vandrel..."_s}));
+        QCOMPARE(items, (QStringList{u"Minimize"_s, u"Close"_s, u"-"_s, u"Show Setup"_s,
+                                     u"Start at..."_s, u"-"_s, u"About Vandrel..."_s}));
     }
 
     void startupWithoutCharacter()
@@ -278,6 +280,68 @@ private Q_SLOTS:
         QVERIFY(lines[2].contains(u"https://vandrel.example.org"_s));
         QCOMPARE(seen.icon, QMessageBox::Information);
         QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    void startAt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("chosen");
+        QTest::newRow("HH:MM") << u"20:15"_s << QTime(20, 15);
+        QTest::newRow("midnight") << u"00:00"_s << QTime(0, 0);
+        QTest::newRow("not a time") << u"soon"_s << QTime();
+        QTest::newRow("no such hour") << u"25:00"_s << QTime();
+        QTest::newRow("seconds") << u"20:15:30"_s << QTime();
+    }
+    void startAt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QTime, chosen);
+        FakeMessages messages;
+        w->setMessages(messages);
+        w->startup();
+        QSignalSpy chosenSpy(w, &frmMain::startTimeChosen);
+        QString title;
+        QString suggested;
+        onNextModal(this, [&](QWidget* modal) {
+            auto* ask = qobject_cast<QInputDialog*>(modal);
+            QVERIFY(ask);
+            title = ask->windowTitle();
+            suggested = ask->textValue();
+            ask->setTextValue(typed);
+            ask->accept();
+        });
+        menuAction(*w, u"Start at..."_s)->trigger();
+        QCOMPARE(title, u"Start at"_s);
+        // The next full hour is offered.
+        QCOMPARE(suggested, QTime::currentTime().addSecs(3600).toString(u"HH:00"_s));
+        if (chosen.isValid()) {
+            QVERIFY(messages.shown.isEmpty());
+            QCOMPARE(chosenSpy.size(), 1);
+            QCOMPARE(chosenSpy.at(0).at(0).value<QTime>(), chosen);
+            return;
+        }
+        QCOMPARE(chosenSpy.size(), 0);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].title, u"Start at"_s);
+        QVERIFY(messages.shown[0].text.contains(typed));
+        QVERIFY(messages.shown[0].text.contains(u"HH:MM"_s));
+    }
+
+    void startAtCancelled()
+    {
+        FakeMessages messages;
+        w->setMessages(messages);
+        w->startup();
+        QSignalSpy chosenSpy(w, &frmMain::startTimeChosen);
+        onNextModal(this, [](QWidget* modal) {
+            auto* ask = qobject_cast<QInputDialog*>(modal);
+            QVERIFY(ask);
+            ask->setTextValue(u"20:15"_s);
+            ask->reject();
+        });
+        menuAction(*w, u"Start at..."_s)->trigger();
+        QCOMPARE(chosenSpy.size(), 0);
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void menuCommands()
