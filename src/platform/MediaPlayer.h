@@ -11,6 +11,8 @@
 #include <optional>
 
 class PipelineThread;
+struct _GstBuffer;
+struct _GstCaps;
 
 // The media player on a GStreamer playbin. See MediaPlayer.cpp for how it works.
 class MediaPlayer : public QObject, public IMediaPlayer
@@ -45,6 +47,8 @@ public:
     // Linear, 1 is full: scales the sound after the gain that Volume sets, with the leveling
     // gain.
     void setOutputVolume(double volume);
+    // Hands the sound as heard to tap as well (see tapOutput); an empty tap ends it.
+    void setMixTap(std::function<void(_GstBuffer*, _GstCaps*)> tap);
 
 Q_SIGNALS:
     // The open file has played to its end, or failed while playing: PlayState now reads 0.
@@ -90,6 +94,8 @@ private:
     void updateOutputVolume();
 
     QString m_audioSink;
+    std::function<void(_GstBuffer*, _GstCaps*)> m_mixTap;
+    unsigned long m_mixTapId = 0;
     std::function<void()> m_endHandler;
     std::unique_ptr<PipelineThread> m_thread;
     std::unique_ptr<PipelineThread> m_queries;

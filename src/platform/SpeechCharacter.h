@@ -20,6 +20,8 @@
 class GstBusBridge;
 class SpeechEngine;
 class SpeechStream;
+struct _GstBuffer;
+struct _GstCaps;
 
 // The speech character on espeak-ng, or on a speech program the user names, heard and never
 // seen. See SpeechCharacter.cpp.
@@ -41,6 +43,9 @@ public:
 
     // Linear, 1 is full; kept for a stream built later.
     void setOutputVolume(double volume);
+    // Hands the voice as heard to tap as well (see tapOutput); kept for a stream built later,
+    // an empty tap ends it.
+    void setMixTap(std::function<void(_GstBuffer*, _GstCaps*)> tap);
     // How loud the phrases are, asked at every Speak; as made when none is set.
     void setLevel(std::function<VoiceLevel()> level) { m_level = std::move(level); }
     // The speech program's command line (SpeechCommand), asked at every Speak and prepare;
@@ -104,5 +109,6 @@ private:
     QElapsedTimer m_progressAt;
     double m_made = 0;
     double m_outputVolume = 1.0;
+    std::function<void(_GstBuffer*, _GstCaps*)> m_mixTap;
     std::function<VoiceLevel()> m_level;
 };
