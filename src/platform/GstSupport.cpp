@@ -224,7 +224,7 @@ GstPadProbeReturn onTappedBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer ta
     if (GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info)) {
         GstCaps* caps = gst_pad_get_current_caps(pad);
         if (caps) {
-            (*static_cast<OutputTap*>(tap))(buffer, caps);
+            (*static_cast<OutputTap*>(tap))(TappedSound{buffer, caps});
             gst_caps_unref(caps);
         }
     }

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include "platform/OutputTap.h"
 #include <functional>
+
 #include <memory>
 
 // Owning handles for the GStreamer objects the platform classes keep.
@@ -69,7 +71,11 @@ void setOutputVolume(GstElement* outputBin, double volume);
 
 // Sees every buffer that leaves the master volume of a bin made by makeOutputBin, with its
 // caps, on the bin's streaming thread: the sound as heard, after the gain and the volume.
-using OutputTap = std::function<void(GstBuffer*, GstCaps*)>;
+struct TappedSound
+{
+    GstBuffer* buffer;
+    GstCaps* caps;
+};
 
 // Returns the probe's id, or 0 when the bin has no master volume. The tap lives until
 // untapOutput, which may be called from any thread.

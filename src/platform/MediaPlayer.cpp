@@ -364,7 +364,7 @@ bool MediaPlayer::ensurePipeline()
     return true;
 }
 
-void MediaPlayer::setMixTap(std::function<void(GstBuffer*, GstCaps*)> tap)
+void MediaPlayer::setMixTap(OutputTap tap)
 {
     m_mixTap = std::move(tap);
     if (!m_pipeline)

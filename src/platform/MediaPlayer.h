@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IMediaPlayer.h"
+#include "platform/OutputTap.h"
 
 #include <QObject>
 #include <QString>
@@ -11,8 +12,6 @@
 #include <optional>
 
 class PipelineThread;
-struct _GstBuffer;
-struct _GstCaps;
 
 // The media player on a GStreamer playbin. See MediaPlayer.cpp for how it works.
 class MediaPlayer : public QObject, public IMediaPlayer
@@ -48,7 +47,7 @@ public:
     // gain.
     void setOutputVolume(double volume);
     // Hands the sound as heard to tap as well (see tapOutput); an empty tap ends it.
-    void setMixTap(std::function<void(_GstBuffer*, _GstCaps*)> tap);
+    void setMixTap(OutputTap tap);
 
 Q_SIGNALS:
     // The open file has played to its end, or failed while playing: PlayState now reads 0.
@@ -94,7 +93,7 @@ private:
     void updateOutputVolume();
 
     QString m_audioSink;
-    std::function<void(_GstBuffer*, _GstCaps*)> m_mixTap;
+    OutputTap m_mixTap;
     unsigned long m_mixTapId = 0;
     std::function<void()> m_endHandler;
     std::unique_ptr<PipelineThread> m_thread;

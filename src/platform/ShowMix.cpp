@@ -205,8 +205,8 @@ OutputTap ShowMix::tap(int index) const
 {
     if (index < 0 || index >= int(m_inputs.size()))
         return {};
-    return [input = m_inputs[size_t(index)]](GstBuffer* buffer, GstCaps* caps) {
-        input->push(buffer, caps);
+    return [input = m_inputs[size_t(index)]](const TappedSound& sound) {
+        input->push(sound.buffer, sound.caps);
     };
 }
 

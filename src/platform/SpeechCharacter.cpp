@@ -133,7 +133,7 @@ bool SpeechCharacter::Load(const QString& id)
     return true;
 }
 
-void SpeechCharacter::setMixTap(std::function<void(GstBuffer*, GstCaps*)> tap)
+void SpeechCharacter::setMixTap(OutputTap tap)
 {
     m_mixTap = std::move(tap);
     if (m_stream)

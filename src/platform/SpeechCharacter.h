@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ISpeechCharacter.h"
+#include "platform/OutputTap.h"
 #include "platform/SpeechCommand.h"
 #include "platform/VoiceLevel.h"
 #include "platform/VoiceList.h"
@@ -20,8 +21,6 @@
 class GstBusBridge;
 class SpeechEngine;
 class SpeechStream;
-struct _GstBuffer;
-struct _GstCaps;
 
 // The speech character on espeak-ng, or on a speech program the user names, heard and never
 // seen. See SpeechCharacter.cpp.
@@ -45,7 +44,7 @@ public:
     void setOutputVolume(double volume);
     // Hands the voice as heard to tap as well (see tapOutput); kept for a stream built later,
     // an empty tap ends it.
-    void setMixTap(std::function<void(_GstBuffer*, _GstCaps*)> tap);
+    void setMixTap(OutputTap tap);
     // How loud the phrases are, asked at every Speak; as made when none is set.
     void setLevel(std::function<VoiceLevel()> level) { m_level = std::move(level); }
     // The speech program's command line (SpeechCommand), asked at every Speak and prepare;
@@ -109,6 +108,6 @@ private:
     QElapsedTimer m_progressAt;
     double m_made = 0;
     double m_outputVolume = 1.0;
-    std::function<void(_GstBuffer*, _GstCaps*)> m_mixTap;
+    OutputTap m_mixTap;
     std::function<VoiceLevel()> m_level;
 };
