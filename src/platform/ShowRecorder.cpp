@@ -29,11 +29,11 @@ QString cueQuoted(const QString& text)
     return u'"' + plain + u'"';
 }
 
-// mm:ss:ff, in frames of 1/75 s.
+// mm:ss:ff, in frames of 1/75 s (4500 a minute).
 QString cueTime(double seconds)
 {
     const auto frames = static_cast<qint64>(std::llround(std::max(seconds, 0.0) * 75));
-    return u"%1:%2:%3"_s.arg(frames / (75 * 60), 2, 10, QLatin1Char('0'))
+    return u"%1:%2:%3"_s.arg(frames / qint64{4500}, 2, 10, QLatin1Char('0'))
         .arg(frames / 75 % 60, 2, 10, QLatin1Char('0'))
         .arg(frames % 75, 2, 10, QLatin1Char('0'));
 }
