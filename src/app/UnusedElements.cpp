@@ -18,23 +18,31 @@ bool unused(const QString& klass)
            !(has("Demuxer") || has("Decoder") || has("Parser") || has("Depayloader"));
 }
 
+bool dropped(const QString& name, const QString& klass)
+{
+    // The recording of the show writes Ogg, whose muxer names no audio.
+    return unused(klass) && name != u"oggmux";
+}
+
 int drop()
 {
     if (!initGstreamer())
         return 0;
     GstRegistry* registry = gst_registry_get();
     GList* factories = gst_registry_get_feature_list(registry, GST_TYPE_ELEMENT_FACTORY);
-    int dropped = 0;
+    int count = 0;
     for (GList* l = factories; l; l = l->next) {
         auto* factory = GST_ELEMENT_FACTORY(l->data);
         const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
-        if (klass && unused(QString::fromUtf8(klass))) {
+        if (klass &&
+            dropped(QString::fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory))),
+                    QString::fromUtf8(klass))) {
             gst_registry_remove_feature(registry, GST_PLUGIN_FEATURE(factory));
-            ++dropped;
+            ++count;
         }
     }
     gst_plugin_feature_list_free(factories);
-    return dropped;
+    return count;
 }
 
 } // namespace UnusedElements

@@ -13,6 +13,9 @@ namespace UnusedElements {
 // Anything naming audio stays (wavenc records our own output); demuxers, decoders, parsers
 // and depayloaders stay, so a file with a video stream opens as before.
 bool unused(const QString& klass);
+// True for the factory `name` of klass that drop() removes: the unused ones but the muxer the
+// show is recorded with.
+bool dropped(const QString& name, const QString& klass);
 
 // Removes the unused factories from the process's registry, after starting GStreamer; returns
 // how many went. Call before the first pipeline is built.

@@ -5,6 +5,7 @@
 #include "desktop/MprisService.h"
 #include "locations/EntryLocation.h"
 #include "loudness/LoudnessCache.h"
+#include "platform/ShowRecorder.h"
 #include "platform/SpeechEngine.h"
 #include "player/AnnounceRules.h"
 #include "player/Announcement.h"
@@ -27,6 +28,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Both decks, the jingle player and the voice.
+constexpr int recordInputs = 4;
 
 qint64 microseconds(double seconds)
 {
@@ -72,7 +76,17 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
         if (m_mpris)
             m_mpris->seeked();
     });
-    m_sequencer.setTrackObserver([this] { changed(); });
+    m_recorder = std::make_unique<ShowRecorder>();
+    m_sequencer.setTrackObserver([this] {
+        recordItem();
+        changed();
+    });
+    connect(m_recorder.get(), &ShowRecorder::failed, this, [this](const QString& reason) {
+        setRecordTaps(false);
+        tellRecording(u"Recording stopped"_s,
+                      u"The recording stopped: %1. What was recorded so far is kept in %2."_s.arg(
+                          reason, m_recorder->fileName()));
+    });
     m_spk.setLevel([this] { return VoiceLevelSetting::from(m_settings.values()); });
     m_spk.setCommand([this] { return m_settings.values().speechCommand; });
     // Beside the player, like "Not added": the show goes on in espeak-ng's voice meanwhile.
@@ -153,6 +167,8 @@ void VandrelApp::wireWindows()
 void VandrelApp::play()
 {
     m_startWaiter.cancel();
+    if (playState() == IMediaPlayer::Stopped && m_playlist.count() > 0)
+        startRecording();
     m_sequencer.Play();
     changed();
 }
@@ -175,6 +191,7 @@ void VandrelApp::stop()
 {
     m_startWaiter.cancel();
     m_transport.Stop();
+    stopRecording();
     changed();
 }
 
@@ -303,6 +320,62 @@ void VandrelApp::tellNotOpened(const QStringList& failures)
         new QMessageBox(QMessageBox::Warning, u"Not added"_s,
                         u"These could not be added to the playlist:\n\n"_s + failures.join(u'\n'),
                         QMessageBox::Ok, &m_main);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void VandrelApp::startRecording()
+{
+    stopRecording();
+    const QString folder = m_settings.values().recordFolder;
+    if (folder.isEmpty())
+        return;
+    QString error;
+    if (!m_recorder->start(folder, QDateTime::currentDateTime(), recordInputs, &error)) {
+        tellRecording(u"Not recorded"_s, u"The show is not recorded: %1"_s.arg(error));
+        return;
+    }
+    setRecordTaps(true);
+}
+
+void VandrelApp::stopRecording()
+{
+    if (m_recorder->fileName().isEmpty())
+        return;
+    m_recorder->stop();
+    setRecordTaps(false);
+}
+
+// Both decks, as mp1 and mp3 trade them, the jingle player and the voice.
+void VandrelApp::setRecordTaps(bool on)
+{
+    MediaPlayer* const players[] = {&m_deck1, &m_deck3, &m_mp2};
+    for (int k = 0; k < 3; ++k)
+        players[k]->setMixTap(on ? m_recorder->tap(k) : OutputTap{});
+    m_spk.setMixTap(on ? m_recorder->tap(3) : OutputTap{});
+}
+
+// A track that has started goes into the cue sheet, under the names the desktop is told; once
+// the list has run out the show, and its recording, is over.
+void VandrelApp::recordItem()
+{
+    if (!m_recorder->recording())
+        return;
+    if (!m_sequencer.running()) {
+        stopRecording();
+        return;
+    }
+    if (m_mp1.PlayState() != IMediaPlayer::Playing)
+        return;
+    const Track track = currentTrack();
+    m_recorder->item(track.artist, track.title);
+}
+
+// Beside the player: the show goes on.
+void VandrelApp::tellRecording(const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, &m_main);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

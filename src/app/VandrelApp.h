@@ -22,6 +22,7 @@
 
 class MprisService;
 class PlaylistDrop;
+class ShowRecorder;
 
 // The composition root: creates the media players, the speech character, the show's state,
 // the playlist, the jingles, the settings values and every window, and wires the buttons to
@@ -84,6 +85,12 @@ private:
     void tellNotOpened(const QStringList& failures);
     // The player that mp1 stands for now.
     const MediaPlayer& currentDeck() const;
+    // "Record the show": a show started from stopped is recorded while it lasts.
+    void startRecording();
+    void stopRecording();
+    void setRecordTaps(bool on);
+    void recordItem();
+    void tellRecording(const QString& title, const QString& text);
 
     QtClock m_clock;
     // mp1 and mp3 trade these two at each crossfade.
@@ -108,4 +115,5 @@ private:
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;
     double m_volume = 1.0;
+    std::unique_ptr<ShowRecorder> m_recorder;
 };

@@ -211,3 +211,47 @@ double gainForVolume(long hundredthsDb)
         return 1.0;
     return std::pow(10.0, static_cast<double>(hundredthsDb) / 2000.0);
 }
+
+namespace {
+
+GstPadProbeReturn onTappedBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer tap)
+{
+    if (GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info)) {
+        GstCaps* caps = gst_pad_get_current_caps(pad);
+        if (caps) {
+            (*static_cast<OutputTap*>(tap))(TappedSound{buffer, caps});
+            gst_caps_unref(caps);
+        }
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+void deleteTap(gpointer tap)
+{
+    delete static_cast<OutputTap*>(tap);
+}
+
+GstObjectPtr<GstPad> tapPad(GstElement* outputBin)
+{
+    if (!GST_IS_BIN(outputBin))
+        return {};
+    GstObjectPtr<GstElement> volume(gst_bin_get_by_name(GST_BIN(outputBin), VolumeElementName));
+    return GstObjectPtr<GstPad>(volume ? gst_element_get_static_pad(volume.get(), "src") : nullptr);
+}
+
+} // namespace
+
+gulong tapOutput(GstElement* outputBin, OutputTap tap)
+{
+    const GstObjectPtr<GstPad> pad = tapPad(outputBin);
+    if (!pad || !tap)
+        return 0;
+    return gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, onTappedBuffer,
+                             new OutputTap(std::move(tap)), deleteTap);
+}
+
+void untapOutput(GstElement* outputBin, gulong id)
+{
+    if (const GstObjectPtr<GstPad> pad = tapPad(outputBin); pad && id)
+        gst_pad_remove_probe(pad.get(), id);
+}

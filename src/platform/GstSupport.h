@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include "platform/OutputTap.h"
+#include <functional>
+
 #include <memory>
 
 // Owning handles for the GStreamer objects the platform classes keep.
@@ -65,3 +68,16 @@ inline constexpr const char* VolumeElementName = "vandrel-volume";
 
 // Sets the master volume (linear, 1 is full) of a bin made by makeOutputBin.
 void setOutputVolume(GstElement* outputBin, double volume);
+
+// Sees every buffer that leaves the master volume of a bin made by makeOutputBin, with its
+// caps, on the bin's streaming thread: the sound as heard, after the gain and the volume.
+struct TappedSound
+{
+    GstBuffer* buffer;
+    GstCaps* caps;
+};
+
+// Returns the probe's id, or 0 when the bin has no master volume. The tap lives until
+// untapOutput, which may be called from any thread.
+gulong tapOutput(GstElement* outputBin, OutputTap tap);
+void untapOutput(GstElement* outputBin, gulong id);

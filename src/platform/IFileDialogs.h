@@ -22,4 +22,6 @@ public:
     virtual QString getSaveFileName(const FileDialogRequest& request) = 0;
     // Also gives a typed name of a file that does not exist.
     virtual QString getOpenFileName(const FileDialogRequest& request) = 0;
+    // A folder that exists, or empty text when the user cancelled.
+    virtual QString getExistingDirectory(const QString& title) = 0;
 };

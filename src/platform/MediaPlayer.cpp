@@ -354,7 +354,19 @@ bool MediaPlayer::ensurePipeline()
     m_thread = std::make_unique<PipelineThread>(this);
     m_queries = std::make_unique<PipelineThread>(this);
     m_pipeline = std::move(pipeline);
+    if (m_mixTap)
+        m_mixTapId = tapOutput(output, m_mixTap);
     return true;
+}
+
+void MediaPlayer::setMixTap(OutputTap tap)
+{
+    m_mixTap = std::move(tap);
+    if (!m_pipeline)
+        return;
+    untapOutput(m_pipeline->output, std::exchange(m_mixTapId, 0));
+    if (m_mixTap)
+        m_mixTapId = tapOutput(m_pipeline->output, m_mixTap);
 }
 
 void MediaPlayer::outputFound(bool fellBack)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IMediaPlayer.h"
+#include "platform/OutputTap.h"
 
 #include <QObject>
 #include <QString>
@@ -45,6 +46,8 @@ public:
     // Linear, 1 is full: scales the sound after the gain that Volume sets, with the leveling
     // gain.
     void setOutputVolume(double volume);
+    // Hands the sound as heard to tap as well (see tapOutput); an empty tap ends it.
+    void setMixTap(OutputTap tap);
 
 Q_SIGNALS:
     // The open file has played to its end, or failed while playing: PlayState now reads 0.
@@ -90,6 +93,8 @@ private:
     void updateOutputVolume();
 
     QString m_audioSink;
+    OutputTap m_mixTap;
+    unsigned long m_mixTapId = 0;
     std::function<void()> m_endHandler;
     std::unique_ptr<PipelineThread> m_thread;
     std::unique_ptr<PipelineThread> m_queries;

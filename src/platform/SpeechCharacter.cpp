@@ -128,7 +128,16 @@ bool SpeechCharacter::Load(const QString& id)
     m_engine = std::move(engine);
     m_stream = std::move(stream);
     m_stream->setVolume(m_outputVolume);
+    if (m_mixTap)
+        m_stream->setMixTap(m_mixTap);
     return true;
+}
+
+void SpeechCharacter::setMixTap(OutputTap tap)
+{
+    m_mixTap = std::move(tap);
+    if (m_stream)
+        m_stream->setMixTap(m_mixTap);
 }
 
 void SpeechCharacter::setOutputVolume(double volume)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ISpeechCharacter.h"
+#include "platform/OutputTap.h"
 #include "platform/SpeechCommand.h"
 #include "platform/VoiceLevel.h"
 #include "platform/VoiceList.h"
@@ -41,6 +42,9 @@ public:
 
     // Linear, 1 is full; kept for a stream built later.
     void setOutputVolume(double volume);
+    // Hands the voice as heard to tap as well (see tapOutput); kept for a stream built later,
+    // an empty tap ends it.
+    void setMixTap(OutputTap tap);
     // How loud the phrases are, asked at every Speak; as made when none is set.
     void setLevel(std::function<VoiceLevel()> level) { m_level = std::move(level); }
     // The speech program's command line (SpeechCommand), asked at every Speak and prepare;
@@ -104,5 +108,6 @@ private:
     QElapsedTimer m_progressAt;
     double m_made = 0;
     double m_outputVolume = 1.0;
+    OutputTap m_mixTap;
     std::function<VoiceLevel()> m_level;
 };

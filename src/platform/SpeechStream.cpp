@@ -101,6 +101,15 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
     return true;
 }
 
+void SpeechStream::setMixTap(OutputTap tap)
+{
+    if (!m_output)
+        return;
+    untapOutput(m_output, std::exchange(m_mixTapId, 0));
+    if (tap)
+        m_mixTapId = tapOutput(m_output, std::move(tap));
+}
+
 quint64 SpeechStream::start(const QString& name)
 {
     std::lock_guard lock(m_flow->mutex);

@@ -50,6 +50,8 @@ public:
     double madeSeconds(quint64 generation);
     // Linear, 1 is full.
     void setVolume(double volume);
+    // Hands the sound as heard to tap as well (see tapOutput); an empty tap ends it.
+    void setMixTap(OutputTap tap);
 
     // Engine thread. false once the session is stale: the phrase should stop.
     bool push(quint64 generation, const short* samples, int count);
@@ -78,6 +80,7 @@ private:
     std::shared_ptr<Flow> m_flow = std::make_shared<Flow>();
     GstObjectPtr<GstElement> m_pipeline;
     GstElement* m_output = nullptr;
+    gulong m_mixTapId = 0;
     int m_sampleRate = 0;
     int m_phrases = 0;
     guint64 m_samples = 0;

@@ -14,6 +14,12 @@ QString QtFileDialogs::getOpenFileName(const FileDialogRequest& request)
     return run(request, false);
 }
 
+QString QtFileDialogs::getExistingDirectory(const QString& title)
+{
+    return QFileDialog::getExistingDirectory(
+        m_parent, title, {}, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
 QString QtFileDialogs::run(const FileDialogRequest& request, bool save)
 {
     QFileDialog dialog(m_parent, request.title);

@@ -13,6 +13,7 @@ public:
 
     QString getSaveFileName(const FileDialogRequest& request) override;
     QString getOpenFileName(const FileDialogRequest& request) override;
+    QString getExistingDirectory(const QString& title) override;
 
 private:
     QString run(const FileDialogRequest& request, bool save);

@@ -209,6 +209,17 @@ void frmAnnouncement::build()
     engineLayout->addWidget(commandHelp, 2, 1);
     engineLayout->setColumnStretch(1, 1);
 
+    auto* record = new QGroupBox(u"Record the show"_s, this);
+    chkRecord = new QCheckBox(u"record &into"_s, record);
+    chkRecord->setToolTip(u"Each show started from stopped is written to one Ogg Vorbis file in "
+                          "this folder, named by its start, with a cue sheet of its items."_s);
+    txtRecordFolder = new QLineEdit(record);
+    cmdBrowseRecordFolder = new QPushButton(u"Bro&wse..."_s, record);
+    auto* recordLayout = new QHBoxLayout(record);
+    recordLayout->addWidget(chkRecord);
+    recordLayout->addWidget(txtRecordFolder, 1);
+    recordLayout->addWidget(cmdBrowseRecordFolder);
+
     auto* buttons = new QDialogButtonBox(this);
     cmdOK = buttons->addButton(u"&OK"_s, QDialogButtonBox::AcceptRole);
     cmdCancel = buttons->addButton(u"Ca&ncel"_s, QDialogButtonBox::RejectRole);
@@ -220,6 +231,7 @@ void frmAnnouncement::build()
     layout->addWidget(templates, 1);
     layout->addWidget(when);
     layout->addWidget(engine);
+    layout->addWidget(record);
     layout->addWidget(buttons);
     resize(560, 600);
 }
@@ -285,6 +297,19 @@ void frmAnnouncement::bind()
         storeCommand();
     });
 
+    txtRecordFolder->setValidator(oneLine(txtRecordFolder));
+    connect(txtRecordFolder, &QLineEdit::inputRejected, this,
+            [this] { refuseKey(txtRecordFolder, lineBreakRefusal); });
+    connect(txtRecordFolder, &QLineEdit::textChanged, this, &frmAnnouncement::storeRecordFolder);
+    connect(chkRecord, &QCheckBox::toggled, this, [this](bool on) {
+        // Turned on without a folder: the folder is asked for first.
+        if (on && txtRecordFolder->text().trimmed().isEmpty())
+            browseRecordFolder();
+        storeRecordFolder();
+    });
+    connect(cmdBrowseRecordFolder, &QPushButton::clicked, this,
+            &frmAnnouncement::browseRecordFolder);
+
     connect(&m_settings, &ShowSettings::changed, this, [this] { showValues(); });
 }
 
@@ -293,9 +318,10 @@ void frmAnnouncement::bind()
 void frmAnnouncement::showValues(bool opening)
 {
     const SettingsValues v = m_settings.values();
-    const QList<QObject*> controls{txtTemplates,     optInTurn,   optRandom,    txtEvery,
-                                   chkTimeCall,      txtTimeCall, txtStationId, txtStationIdEvery,
-                                   cboStationIdUnit, optBuiltIn,  optCommand,   txtCommand};
+    const QList<QObject*> controls{
+        txtTemplates, optInTurn,    optRandom,         txtEvery,         chkTimeCall,
+        txtTimeCall,  txtStationId, txtStationIdEvery, cboStationIdUnit, optBuiltIn,
+        optCommand,   txtCommand,   chkRecord,         txtRecordFolder};
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(controls.size());
     for (QObject* c : controls)
@@ -332,6 +358,10 @@ void frmAnnouncement::showValues(bool opening)
         (v.speechCommand.isEmpty() ? optBuiltIn : optCommand)->setChecked(true);
         txtCommand->setEnabled(!v.speechCommand.isEmpty());
     }
+    // Off keeps the folder shown, to turn it on again.
+    if (!v.recordFolder.isEmpty() && txtRecordFolder->text() != v.recordFolder)
+        txtRecordFolder->setText(v.recordFolder);
+    chkRecord->setChecked(!v.recordFolder.isEmpty());
 }
 
 bool frmAnnouncement::eventFilter(QObject* watched, QEvent* e)
@@ -443,6 +473,28 @@ void frmAnnouncement::browseStationId()
         txtStationId->setText(path);
 }
 
+void frmAnnouncement::storeRecordFolder()
+{
+    const QString folder = txtRecordFolder->text();
+    const bool on = chkRecord->isChecked() && !folder.trimmed().isEmpty();
+    if (chkRecord->isChecked() != on) {
+        const QSignalBlocker blocker(chkRecord);
+        chkRecord->setChecked(on);
+    }
+    m_settings.set(&SettingsValues::recordFolder, on ? folder : QString());
+}
+
+void frmAnnouncement::browseRecordFolder()
+{
+    const QString folder = m_dialogs.getExistingDirectory(u"Choose the folder to record into..."_s);
+    if (folder.isEmpty())
+        return;
+    const QSignalBlocker blocker(txtRecordFolder);
+    txtRecordFolder->setText(folder);
+    chkRecord->setChecked(true);
+    storeRecordFolder();
+}
+
 void frmAnnouncement::accept()
 {
     if (takeTexts())
@@ -459,6 +511,7 @@ void frmAnnouncement::reject()
     v.stationId = m_opened.stationId;
     v.stationIdEvery = m_opened.stationIdEvery;
     v.speechCommand = m_opened.speechCommand;
+    v.recordFolder = m_opened.recordFolder;
     m_settings.setValues(v);
     QDialog::reject();
 }

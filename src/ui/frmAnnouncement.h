@@ -47,6 +47,9 @@ public:
     QRadioButton* optBuiltIn = nullptr;
     QRadioButton* optCommand = nullptr;
     QLineEdit* txtCommand = nullptr;
+    QCheckBox* chkRecord = nullptr;
+    QLineEdit* txtRecordFolder = nullptr;
+    QPushButton* cmdBrowseRecordFolder = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -70,6 +73,8 @@ private:
     void storeStationIdEvery();
     void storeCommand();
     void browseStationId();
+    void storeRecordFolder();
+    void browseRecordFolder();
     // Tells the fault once for each text the user writes.
     void tell(const QString& text, const QString& fault, QString& told);
     void refuseKey(QLineEdit* edit, const QString& text);

@@ -47,9 +47,10 @@ private Q_SLOTS:
     {
         UnusedElements::drop();
         QCOMPARE(UnusedElements::drop(), 0);
-        for (const char* name : {"playbin", "uridecodebin", "decodebin", "filesrc", "typefind",
-                                 "audioconvert", "audioresample", "volume", "appsrc", "fakesink",
-                                 "filesink", "wavenc", "wavparse", "identity", "capsfilter"}) {
+        for (const char* name :
+             {"playbin", "uridecodebin", "decodebin", "filesrc", "typefind", "audioconvert",
+              "audioresample", "volume", "appsrc", "fakesink", "filesink", "wavenc", "wavparse",
+              "identity", "capsfilter", "oggmux"}) {
             GstElementFactory* factory = gst_element_factory_find(name);
             QVERIFY2(factory, name);
             gst_object_unref(factory);
@@ -59,7 +60,9 @@ private Q_SLOTS:
         for (GList* l = factories; l; l = l->next) {
             const char* klass = gst_element_factory_get_metadata(GST_ELEMENT_FACTORY(l->data),
                                                                  GST_ELEMENT_METADATA_KLASS);
-            QVERIFY2(!UnusedElements::unused(QString::fromUtf8(klass)), klass);
+            const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(l->data));
+            QVERIFY2(!UnusedElements::dropped(QString::fromUtf8(name), QString::fromUtf8(klass)),
+                     name);
         }
         gst_plugin_feature_list_free(factories);
         // videotestsrc is in the same package as playbin.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
@@ -41,6 +42,52 @@ private Q_SLOTS:
         // No tags and no dash in the display name: the file it leads to names it.
         QCOMPARE(track.title, u"Artist - Title"_qs);
         QCOMPARE(app.playState(), int(IMediaPlayer::Stopped));
+    }
+
+    // A show played to its end with a record folder leaves one recording and its cue sheet,
+    // which names both entries; without one, nothing is written.
+    void recordsTheShow_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("recorded") << true;
+        QTest::newRow("not recorded") << false;
+    }
+    void recordsTheShow()
+    {
+        QFETCH(bool, record);
+        QTemporaryDir dir;
+        QVERIFY(!TestMedia::tone(dir.path(), u"Die Ärzte - Eins.wav"_qs, 0.6).isEmpty());
+        QVERIFY(!TestMedia::tone(dir.path(), u"Zwei.wav"_qs, 0.6, {}, {}, 660).isEmpty());
+        const QString shows = QDir(dir.path()).filePath(u"shows"_qs);
+        QVERIFY(QDir().mkpath(shows));
+        const QString before = QDir::currentPath();
+        VandrelApp app(u"fakesink sync=true"_qs);
+        app.window().startup();
+        app.settings().setBrowseFolder(dir.path() + u'/');
+        if (record)
+            QVERIFY(app.settings().set(&SettingsValues::recordFolder, shows));
+        app.playlist().appendEntries(
+            {{u"a"_qs, u"Die Ärzte - Eins.wav"_qs, true}, {u"b"_qs, u"Zwei.wav"_qs, true}});
+
+        app.play();
+        QTRY_COMPARE_WITH_TIMEOUT(app.playState(), int(IMediaPlayer::Stopped), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.sequencer().running(), false, 5000);
+        QDir::setCurrent(before);
+        const QStringList files = QDir(shows).entryList(QDir::Files, QDir::Name);
+        if (!record) {
+            QCOMPARE(files, QStringList());
+            return;
+        }
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files[0].endsWith(u".cue"_qs));
+        QVERIFY(files[1].endsWith(u".ogg"_qs));
+        QVERIFY(QFileInfo(QDir(shows).filePath(files[1])).size() > 0);
+        QFile cue(QDir(shows).filePath(files[0]));
+        QVERIFY(cue.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(cue.readAll());
+        QVERIFY2(text.contains(u"TRACK 01 AUDIO\n    TITLE \"Die Ärzte - Eins\"\n"_qs),
+                 qPrintable(text));
+        QVERIFY2(text.contains(u"TRACK 02 AUDIO\n    TITLE \"Zwei\""_qs), qPrintable(text));
     }
 
     // With level tracks on, an entry's tooltip tells its loudness and gain at the target.

@@ -21,6 +21,7 @@ public:
     QString answer;
     QList<FileDialogRequest> saveRequests;
     QList<FileDialogRequest> openRequests;
+    QStringList folderRequests;
 
     QString getSaveFileName(const FileDialogRequest& request) override
     {
@@ -30,6 +31,11 @@ public:
     QString getOpenFileName(const FileDialogRequest& request) override
     {
         openRequests.append(request);
+        return answer;
+    }
+    QString getExistingDirectory(const QString& title) override
+    {
+        folderRequests.append(title);
         return answer;
     }
 };

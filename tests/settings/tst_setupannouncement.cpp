@@ -51,7 +51,8 @@ static QStringList describe(const SettingsValues& s)
             u"timeCall=" + s.timeCall,
             u"stationId=" + s.stationId,
             u"stationIdEvery=" + s.stationIdEvery,
-            u"command=" + s.speechCommand};
+            u"command=" + s.speechCommand,
+            u"record=" + s.recordFolder};
 }
 
 // Values that differ from the defaults in every announcement field, to read a file over.
@@ -65,6 +66,7 @@ static SettingsValues current()
     s.stationId = u"old"_s;
     s.stationIdEvery = u"9"_s;
     s.speechCommand = u"old {text}"_s;
+    s.recordFolder = u"/old"_s;
     return s;
 }
 
@@ -114,6 +116,12 @@ private Q_SLOTS:
         s.speechCommand = u"espeak-ng -v {voice} -w {out} \"{text}\""_s;
         QTest::newRow("speech command")
             << s << "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\n"_ba;
+        s = {};
+        s.recordFolder = u" /home/u/Shows = aired "_s;
+        QTest::newRow("record folder, as written")
+            << s << "RecordFolder= /home/u/Shows = aired \r\n"_ba;
+        s.recordFolder.clear();
+        s.speechCommand = u"espeak-ng -v {voice} -w {out} \"{text}\""_s;
         s.templates = {u"a"_s, u"b"_s};
         s.templatesRandom = true;
         s.announceEvery = u"2"_s;
@@ -121,11 +129,12 @@ private Q_SLOTS:
         s.stationId = u"ID"_s;
         s.stationIdEvery = u"999m"_s;
         s.crossfade = true;
+        s.recordFolder = u"/r"_s;
         QTest::newRow("all, after the show's lines")
             << s
             << "Crossfade=1\r\nTemplateCount=2\r\na\r\nb\r\nTemplateOrder=random\r\n"
                "AnnounceEvery=2\r\nTimeCall={time}\r\nStationId=ID\r\nStationIdEvery=999m\r\n"
-               "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\n"_ba;
+               "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\nRecordFolder=/r\r\n"_ba;
     }
     void roundTrip()
     {

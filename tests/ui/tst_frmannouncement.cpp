@@ -356,6 +356,31 @@ private Q_SLOTS:
         QCOMPARE(f.settings.values().stationId, u"/j/Station ID.ogg"_s);
     }
 
+    // On stores the folder, asked for when none is written; off stores none.
+    void recordTheShowStoresTheFolder()
+    {
+        Fixture f;
+        frmAnnouncement& w = f.open();
+        QVERIFY(!w.chkRecord->isChecked());
+        w.chkRecord->click();
+        QCOMPARE(f.dialogs.folderRequests.size(), 1);
+        QVERIFY(!w.chkRecord->isChecked());
+        QCOMPARE(f.settings.values().recordFolder, QString());
+        f.dialogs.answer = u"/home/u/Shows"_s;
+        w.chkRecord->click();
+        QVERIFY(w.chkRecord->isChecked());
+        QCOMPARE(f.settings.values().recordFolder, u"/home/u/Shows"_s);
+        w.chkRecord->click();
+        QCOMPARE(f.settings.values().recordFolder, QString());
+        QCOMPARE(w.txtRecordFolder->text(), u"/home/u/Shows"_s);
+        w.chkRecord->click();
+        QCOMPARE(f.dialogs.folderRequests.size(), 2);
+        QCOMPARE(f.settings.values().recordFolder, u"/home/u/Shows"_s);
+        f.dialogs.answer = u"/mnt/air"_s;
+        w.cmdBrowseRecordFolder->click();
+        QCOMPARE(f.settings.values().recordFolder, u"/mnt/air"_s);
+    }
+
     // Cancel, Esc and the window's close put back what the window found; every other value
     // stays as it is.
     void cancelPutsBackWhatWasThere()
