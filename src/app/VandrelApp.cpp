@@ -41,7 +41,17 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
       m_settings(SpeechEngine::installedVoices(), m_jingles), m_folder(QDir::currentPath()),
       m_main(m_mp1), m_setup(m_main, m_state, m_playlist, m_jingles, m_settings, m_folder),
       m_levels(LoudnessCache::defaultFolder()), m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
-      m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main)
+      m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main),
+      m_asRun(
+          m_clock, AsRunLog::standardFolder(), [this] { return m_settings.values().asRunLog; },
+          [this](const QString& message) {
+              // Beside the player: the show goes on while the message is open.
+              auto* box = new QMessageBox(QMessageBox::Warning, u"As-run log"_s, message,
+                                          QMessageBox::Ok, &m_main);
+              box->setAttribute(Qt::WA_DeleteOnClose);
+              box->setWindowModality(Qt::NonModal);
+              box->show();
+          })
 {
     // Before the first pipeline, so that none of them sees the factories we never plug.
     UnusedElements::drop();
@@ -57,6 +67,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     m_sequencer.attach(m_playlist, m_settings, m_folder);
     m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
     m_sequencer.setTrackLevels(m_levels);
+    m_sequencer.setAirLog(&m_asRun);
     // A track that ends on its own is told at once, not when the sequence next looks.
     for (MediaPlayer* deck : {&m_deck1, &m_deck3})
         connect(deck, &MediaPlayer::ended, this, &VandrelApp::changed);

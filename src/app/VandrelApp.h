@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AsRunLog.h"
 #include "app/ShowLevels.h"
 #include "desktop/IPlaybackControl.h"
 #include "locations/EntryFolder.h"
@@ -100,6 +101,7 @@ private:
     ShowLevels m_levels;
     Sequencer m_sequencer;
     Transport m_transport;
+    AsRunLog m_asRun;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;

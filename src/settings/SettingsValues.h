@@ -29,6 +29,7 @@ struct SettingsValues
     QString stationId{};      // a text to speak or a sound file to play; empty: no station ID
     QString stationIdEvery{}; // "n" tracks or "nm" minutes; empty: never
     QString speechCommand{};  // the voice's command line; empty: espeak-ng speaks
+    bool asRunLog = false;    // each item that aired goes into the day's as-run log
 
     bool operator==(const SettingsValues&) const = default;
 };
