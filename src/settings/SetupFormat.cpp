@@ -42,6 +42,7 @@ constexpr QLatin1StringView timeCall("TimeCall=");
 constexpr QLatin1StringView stationId("StationId=");
 constexpr QLatin1StringView stationIdEvery("StationIdEvery=");
 constexpr QLatin1StringView speechCommand("SpeechCommand=");
+constexpr QLatin1StringView asRunLog("AsRunLog=");
 } // namespace Key
 
 constexpr QLatin1StringView randomOrder("random");
@@ -188,6 +189,8 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
             d.settings.stationId = line.sliced(Key::stationId.size());
         } else if (line.startsWith(Key::speechCommand)) {
             d.settings.speechCommand = line.sliced(Key::speechCommand.size());
+        } else if (line.startsWith(Key::asRunLog)) {
+            d.settings.asRunLog = line.sliced(Key::asRunLog.size()).trimmed() == u"1"_s;
         } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
             for (const QStringView part :
@@ -292,6 +295,7 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     s.stationId = defaults.stationId;
     s.stationIdEvery = defaults.stationIdEvery;
     s.speechCommand = defaults.speechCommand;
+    s.asRunLog = defaults.asRunLog;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -388,6 +392,8 @@ WriteResult write(const Values& values)
         lines << Key::stationIdEvery + *interval;
     if (!s.speechCommand.isEmpty())
         lines << Key::speechCommand + s.speechCommand;
+    if (s.asRunLog)
+        lines << Key::asRunLog + u'1';
     return {TextCodec::encodeLines(lines), {}};
 }
 
