@@ -1,22 +1,16 @@
 #include "app/AsRunLog.h"
 
-#include "app/AsRunCsv.h"
 #include "platform/IClock.h"
+#include "player/AsRunCsv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 AsRunLog::AsRunLog(IClock& clock, QString folder, std::function<bool()> on,
                    std::function<void(const QString&)> failed)
     : m_clock(clock), m_folder(std::move(folder)), m_on(std::move(on)), m_failed(std::move(failed))
 {}
-
-QString AsRunLog::standardFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/as-run"_qs;
-}
 
 void AsRunLog::itemStarted(Air::Slot slot, const Air::Item& item)
 {

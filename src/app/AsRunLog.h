@@ -21,8 +21,6 @@ public:
     AsRunLog(IClock& clock, QString folder, std::function<bool()> on,
              std::function<void(const QString& message)> failed);
 
-    // Where the day files go unless told otherwise.
-    static QString standardFolder();
     QString folder() const { return m_folder; }
 
     void itemStarted(Air::Slot slot, const Air::Item& item) override;

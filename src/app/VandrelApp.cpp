@@ -8,6 +8,7 @@
 #include "platform/SpeechEngine.h"
 #include "player/AnnounceRules.h"
 #include "player/Announcement.h"
+#include "player/AsRunCsv.h"
 #include "player/Leveling.h"
 #include "player/RunningOrder.h"
 #include "player/VoiceTest.h"
@@ -43,7 +44,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
       m_levels(LoudnessCache::defaultFolder()), m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
       m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main),
       m_asRun(
-          m_clock, AsRunLog::standardFolder(), [this] { return m_settings.values().asRunLog; },
+          m_clock, AsRunCsv::standardFolder(), [this] { return m_settings.values().asRunLog; },
           [this](const QString& message) {
               // Beside the player: the show goes on while the message is open.
               auto* box = new QMessageBox(QMessageBox::Warning, u"As-run log"_s, message,

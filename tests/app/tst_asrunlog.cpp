@@ -3,7 +3,7 @@
 #include "FakeClock.h"
 #include "SequencerFakes.h"
 
-#include "app/AsRunCsv.h"
+#include "player/AsRunCsv.h"
 #include "app/AsRunLog.h"
 #include "locations/EntryFolder.h"
 #include "platform/ISpeechCharacter.h"

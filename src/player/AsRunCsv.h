@@ -22,6 +22,8 @@ QString endName(Air::End endedBy);
 // The record of an item that started at start (any time zone; written in local time with its
 // offset and in UTC) and played the given seconds.
 QString line(const Air::Item& item, const QDateTime& start, double seconds, Air::End endedBy);
+// Where the day files go: the program's data folder's as-run/.
+QString standardFolder();
 // The day file of a date, in folder.
 QString dayFile(const QString& folder, QDate day);
 // The day files of folder from `from` to `to` as one CSV file at target, with one header line;

@@ -1,8 +1,11 @@
-#include "app/AsRunCsv.h"
+#include "player/AsRunCsv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 namespace AsRunCsv {
 
@@ -74,6 +77,11 @@ QString line(const Air::Item& item, const QDateTime& start, double seconds, Air:
     return record({startLocal, startUtc, QString::number(std::max(seconds, 0.0), 'f', 1),
                    kindName(item.kind), item.artist, item.title, item.album, item.isrc,
                    item.location, item.announcedText, endName(endedBy)});
+}
+
+QString standardFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/as-run"_qs;
 }
 
 QString dayFile(const QString& folder, QDate day)
