@@ -553,9 +553,12 @@ void Sequencer::measureAhead()
 
 Air::Item Sequencer::airItem(Air::Kind kind, const IMediaPlayer& player, const QString& file) const
 {
-    const TrackTags tags = player.tags();
     Air::Item item;
     item.kind = kind;
+    // Nothing to read for a show that no one logs.
+    if (!m_airLog)
+        return item;
+    const TrackTags tags = player.tags();
     item.album = tags.album;
     item.isrc = tags.isrc;
     item.location = file;

@@ -3,10 +3,10 @@
 #include "FakeClock.h"
 #include "SequencerFakes.h"
 
-#include "player/AsRunCsv.h"
 #include "app/AsRunLog.h"
 #include "locations/EntryFolder.h"
 #include "platform/ISpeechCharacter.h"
+#include "player/AsRunCsv.h"
 #include "player/PlayerSlot.h"
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
