@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 AsRunLog::AsRunLog(IClock& clock, QString folder, std::function<bool()> on,
                    std::function<void(const QString&)> failed)
     : m_clock(clock), m_folder(std::move(folder)), m_on(std::move(on)), m_failed(std::move(failed))
@@ -26,8 +28,12 @@ void AsRunLog::itemEnded(Air::Slot slot, Air::End endedBy)
         return;
     const OnAir aired = std::move(found->second);
     m_onAir.erase(found);
+    const double now = m_clock.now();
+    double paused = aired.paused;
+    if (m_pausedSince)
+        paused += now - std::max(*m_pausedSince, aired.start);
     const QString line =
-        AsRunCsv::line(aired.item, aired.wall, m_clock.now() - aired.start, endedBy);
+        AsRunCsv::line(aired.item, aired.wall, now - aired.start - paused, endedBy);
     const QString file = AsRunCsv::dayFile(m_folder, aired.wall.toLocalTime().date());
     if (append(file, line)) {
         m_failing = false;
@@ -40,6 +46,21 @@ void AsRunLog::itemEnded(Air::Slot slot, Air::End endedBy)
         m_failed(u"What aired cannot be written to the as-run log %1. The show goes on; "
                  u"until the log can be written again, what airs is not logged."_qs.arg(
                      QDir::toNativeSeparators(file)));
+}
+
+void AsRunLog::showPaused(bool paused)
+{
+    const double now = m_clock.now();
+    if (paused) {
+        if (!m_pausedSince)
+            m_pausedSince = now;
+        return;
+    }
+    if (!m_pausedSince)
+        return;
+    for (auto& entry : m_onAir)
+        entry.second.paused += now - std::max(*m_pausedSince, entry.second.start);
+    m_pausedSince.reset();
 }
 
 bool AsRunLog::append(const QString& file, const QString& line)

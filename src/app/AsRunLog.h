@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class IClock;
 
@@ -25,6 +26,7 @@ public:
 
     void itemStarted(Air::Slot slot, const Air::Item& item) override;
     void itemEnded(Air::Slot slot, Air::End endedBy) override;
+    void showPaused(bool paused) override;
 
 private:
     struct OnAir
@@ -32,6 +34,8 @@ private:
         Air::Item item;
         QDateTime wall;
         double start = 0;
+        // Seconds of pauses that have ended.
+        double paused = 0;
     };
     bool append(const QString& file, const QString& line);
 
@@ -41,4 +45,5 @@ private:
     std::function<void(const QString&)> m_failed;
     std::map<Air::Slot, OnAir> m_onAir;
     bool m_failing = false;
+    std::optional<double> m_pausedSince;
 };

@@ -54,6 +54,8 @@ public:
 
     virtual void itemStarted(Air::Slot slot, const Air::Item& item) = 0;
     virtual void itemEnded(Air::Slot slot, Air::End endedBy) = 0;
+    // The whole show paused or went on; what is on air meanwhile is not playing.
+    virtual void showPaused(bool paused) = 0;
 
     void allEnded(Air::End endedBy)
     {

@@ -121,6 +121,8 @@ void Sequencer::Play()
     // A paused jingle or fading track counts as a paused show, even while mp1 is stopped.
     if (PauseGroup::anyPaused({&m_mp1, m_mp2, m_mp3})) {
         PauseGroup::resume({&m_mp1, m_mp2, m_mp3});
+        if (m_airLog)
+            m_airLog->showPaused(false);
         return;
     }
     if (!m_playlist || m_playlist->count() == 0)

@@ -20,6 +20,8 @@ void Transport::Pause()
     m_spk.StopAll();
     // The jingle and a fading track pause and resume with the track.
     PauseGroup::toggle({&m_mp1, &m_mp2, &m_mp3});
+    if (IAirLog* log = m_sequencer.airLog())
+        log->showPaused(PauseGroup::anyPaused({&m_mp1, &m_mp2, &m_mp3}));
 }
 
 void Transport::Stop()

@@ -242,7 +242,7 @@ private Q_SLOTS:
                                        u"track|Three|3.0|stop"_qs,
                                        u"track|Three|20.0|end"_qs,
                                        u"jingle||5.0|end"_qs,
-                                       u"track|Four|4.0|pause-stop"_qs,
+                                       u"track|Four|2.0|pause-stop"_qs,
                                    }));
         QCOMPARE(
             records.at(1),
@@ -259,6 +259,22 @@ private Q_SLOTS:
         QCOMPARE(records.at(6).at(9), u"It is 14 Uhr"_qs);
         QCOMPARE(records.at(7).at(9), u"Und jetzt kommt D mit dem super Titel Four"_qs);
         QVERIFY(r.failures.isEmpty());
+    }
+
+    void pausesAreNotPlayed()
+    {
+        Show r;
+        r.seq.Play();
+        QVERIFY(r.playing(u"A - One"_qs));
+        r.clock.advance(5);
+        r.transport.Pause();
+        r.clock.advance(10);
+        r.seq.Play();
+        r.clock.advance(3);
+        r.transport.Next();
+        QCOMPARE(summary(r.records()),
+                 (QStringList{u"track|Schrei nach Liebe, \"live\"|8.0|next"_qs,
+                              u"track|Two|0.0|error"_qs}));
     }
 
     void stationIdSoundFile()
