@@ -9,6 +9,7 @@
 #include "platform/SpeechEngine.h"
 #include "player/AnnounceRules.h"
 #include "player/Announcement.h"
+#include "player/AsRunCsv.h"
 #include "player/Leveling.h"
 #include "player/RunningOrder.h"
 #include "player/VoiceTest.h"
@@ -53,7 +54,17 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
               if (playState() == IMediaPlayer::Stopped)
                   m_main.setDisplayText(countdown);
           },
-          [this] { play(); })
+          [this] { play(); }),
+      m_asRun(
+          m_clock, AsRunCsv::standardFolder(), [this] { return m_settings.values().asRunLog; },
+          [this](const QString& message) {
+              // Beside the player: the show goes on while the message is open.
+              auto* box = new QMessageBox(QMessageBox::Warning, u"As-run log"_s, message,
+                                          QMessageBox::Ok, &m_main);
+              box->setAttribute(Qt::WA_DeleteOnClose);
+              box->setWindowModality(Qt::NonModal);
+              box->show();
+          })
 {
     // Before the first pipeline, so that none of them sees the factories we never plug.
     UnusedElements::drop();
@@ -69,6 +80,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     m_sequencer.attach(m_playlist, m_settings, m_folder);
     m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
     m_sequencer.setTrackLevels(m_levels);
+    m_sequencer.setAirLog(&m_asRun);
     // A track that ends on its own is told at once, not when the sequence next looks.
     for (MediaPlayer* deck : {&m_deck1, &m_deck3})
         connect(deck, &MediaPlayer::ended, this, &VandrelApp::changed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AsRunLog.h"
 #include "app/ShowLevels.h"
 #include "desktop/IPlaybackControl.h"
 #include "locations/EntryFolder.h"
@@ -111,6 +112,7 @@ private:
     Sequencer m_sequencer;
     Transport m_transport;
     StartWaiter m_startWaiter;
+    AsRunLog m_asRun;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;

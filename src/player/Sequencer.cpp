@@ -24,8 +24,33 @@
 #include "settings/SettingsNumbers.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
+// The voice as the show hears it: what it was given to speak.
+class HeardSpeech : public ISpeechCharacter
+{
+public:
+    explicit HeardSpeech(ISpeechCharacter& voice) : m_voice(voice) {}
+
+    bool Load(const QString& id) override { return m_voice.Load(id); }
+    void setVoice(const QString& language) override { m_voice.setVoice(language); }
+    bool Speak(const QString& text) override
+    {
+        const bool said = m_voice.Speak(text);
+        if (said)
+            spoken = text;
+        return said;
+    }
+    void StopAll() override { m_voice.StopAll(); }
+    int Status() const override { return m_voice.Status(); }
+
+    std::optional<QString> spoken;
+
+private:
+    ISpeechCharacter& m_voice;
+};
+
 constexpr double speechPoll = 0.5;
 // How often a wait held by a modal window looks again.
 constexpr double heldPoll = 0.05;
@@ -84,7 +109,10 @@ void Sequencer::setShowPlayers(IMediaPlayer& mp2, IMediaPlayer& mp3, std::functi
     m_mp2 = &mp2;
     m_mp3 = &mp3;
     m_handOver = std::move(handOver);
-    m_mp2->setEndHandler([this] { endHeard(); });
+    m_mp2->setEndHandler([this] {
+        airEnded(Air::Slot::Jingle, Air::End::End);
+        endHeard();
+    });
 }
 
 void Sequencer::Play()
@@ -93,6 +121,8 @@ void Sequencer::Play()
     // A paused jingle or fading track counts as a paused show, even while mp1 is stopped.
     if (PauseGroup::anyPaused({&m_mp1, m_mp2, m_mp3})) {
         PauseGroup::resume({&m_mp1, m_mp2, m_mp3});
+        if (m_airLog)
+            m_airLog->showPaused(false);
         return;
     }
     if (!m_playlist || m_playlist->count() == 0)
@@ -108,6 +138,9 @@ void Sequencer::start()
         m_parked = {};
     }
     // A new start cuts what the old sequence left playing under it.
+    airEnded(Air::Slot::Voice, Air::End::Next);
+    airEnded(Air::Slot::Track, Air::End::Next);
+    airEnded(Air::Slot::Jingle, Air::End::Next);
     m_fadeOut.cut();
     if (jinglePlaying())
         m_mp2->Stop();
@@ -141,6 +174,8 @@ SequenceTask Sequencer::run()
         const bool opened = m_mp1.setFileName(file);
         measureAhead();
         if (!opened) {
+            airStarted(Air::Slot::Track, airItem(Air::Kind::Track, m_mp1, file));
+            airEnded(Air::Slot::Track, Air::End::Error);
             // The player has stopped; the desktop hears of it before the message waits.
             trackChanged();
             m_display.showFileError(path, m_mp1.failure());
@@ -150,14 +185,22 @@ SequenceTask Sequencer::run()
         const bool announce =
             m_playlist->announced(s.i()) &&
             m_counters.countAnnounced(AnnounceRules::every(m_values->values().announceEvery));
+        m_saidAnnouncement.clear();
         if (announce)
             announceTrack();
         m_counters.trackStarted();
         // After a failed open nothing is there to play: one message per bad track is enough.
-        if (opened && !m_mp1.Play()) {
-            m_display.showFileError(path, m_mp1.failure());
-            if (generation != m_generation)
-                co_return;
+        if (opened) {
+            Air::Item item = airItem(Air::Kind::Track, m_mp1, file);
+            item.announcedText = m_saidAnnouncement;
+            const bool playing = m_mp1.Play();
+            airStarted(Air::Slot::Track, item);
+            if (!playing) {
+                airEnded(Air::Slot::Track, Air::End::Error);
+                m_display.showFileError(path, m_mp1.failure());
+                if (generation != m_generation)
+                    co_return;
+            }
         }
         setLevel(announce ? FadeUp::loweredVolume(gain()) : 0);
         trackChanged();
@@ -169,6 +212,7 @@ SequenceTask Sequencer::run()
                 refresh();
                 co_await Wait{*this, speechPoll};
             } while (m_spk.Status() != 0);
+            airEnded(Air::Slot::Voice, Air::End::End);
 
             // Once nothing plays (the track ended under the voice), there is nothing to fade.
             const double first = FadeUp::start(gain());
@@ -207,6 +251,8 @@ SequenceTask Sequencer::run()
             } while (!crossing && !trackOver() && s.c() < s.TextToShow().size());
         }
 
+        // After Stop the transport has told why the track ended.
+        airEnded(Air::Slot::Track, Air::End::End);
         if (crossing) {
             beginCrossfade(overlap);
         } else if (s.stopit()) {
@@ -221,14 +267,20 @@ SequenceTask Sequencer::run()
             const QString jingle = station ? m_values->values().stationId.trimmed()
                                            : m_jingles.next(m_values->jinglePaths());
             const QString jingleFile = EntryLocation::resolve(jingle, m_folder->path());
+            const Air::Kind kind = station ? Air::Kind::StationId : Air::Kind::Jingle;
             m_mp2->setLevelGain(levelGain(jingleFile));
             if (!m_mp2->setFileName(jingleFile)) {
+                airStarted(Air::Slot::Jingle, airItem(kind, *m_mp2, jingleFile));
+                airEnded(Air::Slot::Jingle, Air::End::Error);
                 m_display.showFileError(jingle, m_mp2->failure());
                 if (generation != m_generation)
                     co_return;
             } else {
                 m_mp2->setVolume(0);
-                m_mp2->Play();
+                const bool playing = m_mp2->Play();
+                airStarted(Air::Slot::Jingle, airItem(kind, *m_mp2, jingleFile));
+                if (!playing)
+                    airEnded(Air::Slot::Jingle, Air::End::Error);
             }
             while (m_mp2->PlayState() != IMediaPlayer::Stopped) {
                 const double until = ShowTiming::untilStartNext(
@@ -240,6 +292,8 @@ SequenceTask Sequencer::run()
                 co_await Wait{*this, paused ? jinglePoll : std::min(until, jinglePoll),
                               Until::JingleEnd};
             }
+            if (!jinglePlaying())
+                airEnded(Air::Slot::Jingle, Air::End::End);
             // Stop while the jingle played ends the show there.
             if (s.stopit()) {
                 m_running = false;
@@ -273,16 +327,26 @@ void Sequencer::announceTrack()
 {
     const QDateTime wall = m_clock.wallTime();
     const QStringList before = leadIn(wall);
+    const bool timeCalled = !m_values->values().timeCall.trimmed().isEmpty() &&
+                            m_counters.timeCallDue(wall) && !before.isEmpty();
     const QTime time = wall.toLocalTime().time();
     m_counters.announcedAt(wall);
     if (stationTextDue())
         m_counters.stationIdGiven(m_clock.now());
-    if (before.isEmpty()) {
-        AnnounceTrack(m_state, m_mp1, m_spk, *m_playlist, *m_values, m_folder->path(), time);
+    LeadInSpeech lead(m_spk, before);
+    HeardSpeech heard(before.isEmpty() ? m_spk : static_cast<ISpeechCharacter&>(lead));
+    AnnounceTrack(m_state, m_mp1, heard, *m_playlist, *m_values, m_folder->path(), time);
+    if (!heard.spoken)
         return;
+    // The time call is its own item on air; a spoken station ID goes with the announcement.
+    QStringList rest = before;
+    if (timeCalled) {
+        Air::Item call;
+        call.kind = Air::Kind::TimeCall;
+        call.announcedText = rest.takeFirst();
+        airStarted(Air::Slot::Voice, call);
     }
-    LeadInSpeech voice(m_spk, before);
-    AnnounceTrack(m_state, m_mp1, voice, *m_playlist, *m_values, m_folder->path(), time);
+    m_saidAnnouncement = AnnounceRules::joined(rest, *heard.spoken);
 }
 
 // A voice that is a program of the user's makes the next announcement's clip while this track
@@ -487,4 +551,38 @@ void Sequencer::measureAhead()
         files << EntryLocation::resolve(m_jingles.upcoming(m_values->jinglePaths()),
                                         m_folder->path());
     m_levels->measureAhead(files);
+}
+
+Air::Item Sequencer::airItem(Air::Kind kind, const IMediaPlayer& player, const QString& file) const
+{
+    Air::Item item;
+    item.kind = kind;
+    // Nothing to read for a show that no one logs.
+    if (!m_airLog)
+        return item;
+    const TrackTags tags = player.tags();
+    item.album = tags.album;
+    item.isrc = tags.isrc;
+    item.location = file;
+    if (kind == Air::Kind::Track) {
+        const Announcement::TrackNames names = announcedNames(m_state, m_mp1, *m_playlist);
+        item.artist = names.artist;
+        item.title = names.title;
+    } else {
+        item.artist = tags.artist;
+        item.title = tags.title;
+    }
+    return item;
+}
+
+void Sequencer::airStarted(Air::Slot slot, const Air::Item& item)
+{
+    if (m_airLog)
+        m_airLog->itemStarted(slot, item);
+}
+
+void Sequencer::airEnded(Air::Slot slot, Air::End endedBy)
+{
+    if (m_airLog)
+        m_airLog->itemEnded(slot, endedBy);
 }

@@ -2,6 +2,7 @@
 
 #include "player/AnnounceCounters.h"
 #include "player/FadeOut.h"
+#include "player/IAirLog.h"
 #include "player/JingleCycle.h"
 #include "player/SequenceTask.h"
 
@@ -60,6 +61,10 @@ public:
 
     // With level tracks on, each track and jingle gets its gain from levels at its open.
     void setTrackLevels(ITrackLevels& levels) { m_levels = &levels; }
+
+    // Told of every item as it starts and ends on air; none by default.
+    void setAirLog(IAirLog* log) { m_airLog = log; }
+    IAirLog* airLog() const { return m_airLog; }
 
     void Play();
 
@@ -120,6 +125,9 @@ private:
     // The leveling gain in dB of a file about to open; 0 when leveling is off or not known.
     double levelGain(const QString& file) const;
     void measureAhead();
+    Air::Item airItem(Air::Kind kind, const IMediaPlayer& player, const QString& file) const;
+    void airStarted(Air::Slot slot, const Air::Item& item);
+    void airEnded(Air::Slot slot, Air::End endedBy);
 
     ShowState& m_state;
     IMediaPlayer& m_mp1;
@@ -134,6 +142,10 @@ private:
     IMediaPlayer* m_mp3 = nullptr;
     std::function<void()> m_handOver;
     ITrackLevels* m_levels = nullptr;
+    IAirLog* m_airLog = nullptr;
+    // What the last announcement spoke: its time call, and the rest.
+    QString m_saidTimeCall;
+    QString m_saidAnnouncement;
     JingleCycle m_jingles;
     AnnounceCounters m_counters;
     FadeOut m_fadeOut;

@@ -2,6 +2,7 @@
 
 #include "platform/IMediaPlayer.h"
 #include "platform/ISpeechCharacter.h"
+#include "player/IAirLog.h"
 #include "player/IDisplay.h"
 #include "player/PauseGroup.h"
 #include "player/Sequencer.h"
@@ -19,10 +20,13 @@ void Transport::Pause()
     m_spk.StopAll();
     // The jingle and a fading track pause and resume with the track.
     PauseGroup::toggle({&m_mp1, &m_mp2, &m_mp3});
+    if (IAirLog* log = m_sequencer.airLog())
+        log->showPaused(PauseGroup::anyPaused({&m_mp1, &m_mp2, &m_mp3}));
 }
 
 void Transport::Stop()
 {
+    aired(PauseGroup::anyPaused({&m_mp1, &m_mp2, &m_mp3}) ? Air::End::PauseStop : Air::End::Stop);
     m_spk.StopAll();
     m_display.setDisplayText(u"(stopped)"_qs);
     m_state.stopped();
@@ -37,6 +41,7 @@ void Transport::Previous()
     m_spk.StopAll();
     if (!canGoPrevious())
         return;
+    aired(Air::End::Previous);
     m_state.stepBack();
     Stop();
     m_sequencer.Play();
@@ -46,6 +51,7 @@ void Transport::Next()
 {
     if (!canGoNext())
         return;
+    aired(Air::End::Next);
     m_spk.StopAll();
     m_sequencer.Play();
 }
@@ -72,4 +78,10 @@ void Transport::PlaySelected()
     }
     m_state.pickEntry(selected);
     m_sequencer.Play();
+}
+
+void Transport::aired(Air::End endedBy)
+{
+    if (IAirLog* log = m_sequencer.airLog())
+        log->allEnded(endedBy);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/IAirLog.h"
+
 class IDisplay;
 class IMediaPlayer;
 class ISpeechCharacter;
@@ -24,6 +26,9 @@ public:
     bool canGoPrevious() const;
 
 private:
+    // What is on air ends for the given reason.
+    void aired(Air::End endedBy);
+
     ShowState& m_state;
     Sequencer& m_sequencer;
     IMediaPlayer& m_mp1;

@@ -30,6 +30,7 @@ struct SettingsValues
     QString stationIdEvery{}; // "n" tracks or "nm" minutes; empty: never
     QString speechCommand{};  // the voice's command line; empty: espeak-ng speaks
     QString recordFolder{};   // where each show is recorded; empty: not recorded
+    bool asRunLog = false;    // each item that aired goes into the day's as-run log
 
     bool operator==(const SettingsValues&) const = default;
 };

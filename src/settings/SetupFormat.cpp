@@ -43,6 +43,7 @@ constexpr QLatin1StringView stationId("StationId=");
 constexpr QLatin1StringView stationIdEvery("StationIdEvery=");
 constexpr QLatin1StringView speechCommand("SpeechCommand=");
 constexpr QLatin1StringView recordFolder("RecordFolder=");
+constexpr QLatin1StringView asRunLog("AsRunLog=");
 } // namespace Key
 
 constexpr QLatin1StringView randomOrder("random");
@@ -191,6 +192,8 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
             d.settings.speechCommand = line.sliced(Key::speechCommand.size());
         } else if (line.startsWith(Key::recordFolder)) {
             d.settings.recordFolder = line.sliced(Key::recordFolder.size());
+        } else if (line.startsWith(Key::asRunLog)) {
+            d.settings.asRunLog = line.sliced(Key::asRunLog.size()).trimmed() == u"1"_s;
         } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
             for (const QStringView part :
@@ -296,6 +299,7 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     s.stationIdEvery = defaults.stationIdEvery;
     s.speechCommand = defaults.speechCommand;
     s.recordFolder = defaults.recordFolder;
+    s.asRunLog = defaults.asRunLog;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -394,6 +398,8 @@ WriteResult write(const Values& values)
         lines << Key::speechCommand + s.speechCommand;
     if (!s.recordFolder.isEmpty())
         lines << Key::recordFolder + s.recordFolder;
+    if (s.asRunLog)
+        lines << Key::asRunLog + u'1';
     return {TextCodec::encodeLines(lines), {}};
 }
 

@@ -4,6 +4,7 @@
 #include "locations/EntryFolder.h"
 #include "platform/NamedFont.h"
 #include "platform/Twips.h"
+#include "player/AsRunCsv.h"
 #include "player/ShowState.h"
 #include "playlist/PlaylistFileCommands.h"
 #include "playlist/PlaylistModel.h"
@@ -21,6 +22,7 @@
 #include "ui/QtMessages.h"
 #include "ui/SetupLinks.h"
 #include "ui/frmAnnouncement.h"
+#include "ui/frmAsRun.h"
 #include "ui/frmBrowse.h"
 #include "ui/frmPronunciations.h"
 
@@ -64,7 +66,8 @@ frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel&
                    QWidget* parent)
     : QDialog(parent), m_player(player), m_state(state), m_playlist(playlist), m_jingles(jingles),
       m_settings(settings), m_folder(folder), m_ownMessages(std::make_unique<QtMessages>(this)),
-      m_ownDialogs(std::make_unique<QtFileDialogs>(this)), m_messages(m_ownMessages.get()),
+      m_ownDialogs(std::make_unique<QtFileDialogs>(this)),
+      m_asRunFolder(AsRunCsv::standardFolder()), m_messages(m_ownMessages.get()),
       m_dialogs(m_ownDialogs.get()),
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
@@ -131,6 +134,10 @@ void frmSetup::buildPlaylistControls()
     cmdDelJingle->setToolTip(u"Removes the selected jingle."_s);
     cmdCLJingle = button(fraJingles, u"Clea&rList"_s, twipsRect(4680, 1200, 855, 495));
     cmdCLJingle->setToolTip(u"Clears the whole list of jingles."_s);
+
+    // In the playlist's frame, right of its caption, above its buttons.
+    cmdAsRun = button(fraPL, u"As-run lo&g..."_s, twipsRect(3840, 0, 1695, 240));
+    cmdAsRun->setToolTip(u"Whether what aired is logged, and the log's export."_s);
 }
 
 void frmSetup::buildValueControls()
@@ -274,6 +281,7 @@ void frmSetup::wireCommands()
     connect(cmdCLJingle, &QPushButton::clicked, this, [this] { m_jingles.clear(); });
     connect(cmdPronunciations, &QPushButton::clicked, this, [this] { editPronunciations(); });
     connect(cmdAnnouncement, &QPushButton::clicked, this, [this] { editAnnouncement(); });
+    connect(cmdAsRun, &QPushButton::clicked, this, [this] { editAsRun(); });
     for (QPushButton* close : {cmdOK, cmdCancel})
         connect(close, &QPushButton::clicked, this, [this] {
             // Enter and Esc leave the focus in a field: a number left unfinished goes back.
@@ -402,6 +410,12 @@ void frmSetup::editAnnouncement()
     editor.exec();
 }
 
+void frmSetup::editAsRun()
+{
+    frmAsRun editor(m_settings, *m_messages, *m_dialogs, m_asRunFolder, QDate::currentDate(), this);
+    editor.exec();
+}
+
 QString frmSetup::webAddress()
 {
     return ProgramInfo::webAddress;
@@ -440,6 +454,7 @@ void frmSetup::FullSet()
     fraTimes->setVisible(timesVisible);
     // Below the list, but with no window frame the playlist window would show its top edge.
     fraJingles->setVisible(timesVisible);
+    cmdAsRun->setVisible(timesVisible);
     fraPL->setTitle(frameCaption);
     fraPL->setGeometry(frame);
     lstPL->setGeometry(list);

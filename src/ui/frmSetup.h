@@ -74,6 +74,8 @@ public:
     void setMessages(IMessages& messages);
     void setFileDialogs(IFileDialogs& dialogs);
     void setUrlOpener(std::function<bool(const QUrl&)> opener);
+    // Where the as-run log's day files are, for its window.
+    void setAsRunFolder(const QString& folder) { m_asRunFolder = folder; }
 
     QGroupBox* fraPL = nullptr;
     QListView* lstPL = nullptr;
@@ -139,6 +141,9 @@ public:
     QLabel* lblCredit2 = nullptr;
     QLabel* lblWeb = nullptr;
 
+    // Opens the as-run log's window.
+    QPushButton* cmdAsRun = nullptr;
+
 Q_SIGNALS:
     void lstPLDoubleClicked();
 
@@ -182,6 +187,7 @@ private:
     void openWebSite();
     void editPronunciations();
     void editAnnouncement();
+    void editAsRun();
     void loadPronunciations();
 
     IPlayerWindow& m_player;
@@ -197,6 +203,7 @@ private:
     QSize m_layoutClient;
     std::unique_ptr<IMessages> m_ownMessages;
     std::unique_ptr<IFileDialogs> m_ownDialogs;
+    QString m_asRunFolder;
     IMessages* m_messages;
     IFileDialogs* m_dialogs;
     std::function<bool(const QUrl&)> m_openUrl;

@@ -135,6 +135,13 @@ private Q_SLOTS:
             << "Crossfade=1\r\nTemplateCount=2\r\na\r\nb\r\nTemplateOrder=random\r\n"
                "AnnounceEvery=2\r\nTimeCall={time}\r\nStationId=ID\r\nStationIdEvery=999m\r\n"
                "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\nRecordFolder=/r\r\n"_ba;
+        s.asRunLog = true;
+        QTest::newRow("the as-run log last")
+            << s
+            << "Crossfade=1\r\nTemplateCount=2\r\na\r\nb\r\nTemplateOrder=random\r\n"
+               "AnnounceEvery=2\r\nTimeCall={time}\r\nStationId=ID\r\nStationIdEvery=999m\r\n"
+               "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\nRecordFolder=/r\r\n"
+               "AsRunLog=1\r\n"_ba;
     }
     void roundTrip()
     {
@@ -150,6 +157,7 @@ private Q_SLOTS:
         expected.announceEvery = expected.announceEvery.trimmed();
         QCOMPARE(describe(r.data.settings), describe(expected));
         QCOMPARE(r.data.settings.crossfade, settings.crossfade);
+        QCOMPARE(r.data.settings.asRunLog, settings.asRunLog);
         QCOMPARE(SetupFormat::write(r.data).bytes, bytes);
     }
 

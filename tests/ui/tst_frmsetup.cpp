@@ -10,6 +10,7 @@
 #include "settings/PronunciationFile.h"
 #include "settings/ShowSettings.h"
 #include "ui/frmAnnouncement.h"
+#include "ui/frmAsRun.h"
 #include "ui/frmBrowse.h"
 #include "ui/frmPronunciations.h"
 #include "ui/frmSetup.h"
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void pronunciationEditor();
     void pronunciationsButtonOpensTheEditor();
     void announcementButtonOpensItsWindow();
+    void asRunButtonOpensItsWindow();
 
 private:
     QTemporaryDir m_config;
@@ -318,7 +320,7 @@ void TestFrmSetup::addedControlsOverlapNothing()
                                 s.cboVoice,        s.cmdPronunciations, s.lblFadeUpTakes,
                                 s.chkLevel,        s.cmdLoudnessDef,    s.txtLoudness,
                                 s.lblLoudnessUnit, s.lblVoiceLevel,     s.cmdVoiceLevelDef,
-                                s.txtVoiceLevel,   s.cmdAnnouncement};
+                                s.txtVoiceLevel,   s.cmdAnnouncement,   s.cmdAsRun};
     const QRect window(QPoint(0, 0), s.size());
     for (QWidget* control : added) {
         const QRect place(control->mapTo(&s, QPoint(0, 0)), control->size());
@@ -417,6 +419,7 @@ void TestFrmSetup::fullSetPlaylistOnlyTwiceEqualsOnce()
     QCOMPARE(s.borderStyle(), frmSetup::ToolBorder);
     QVERIFY(s.windowFlags().testFlag(Qt::Tool));
     QVERIFY(s.fraTimes->isHidden());
+    QVERIFY(s.cmdAsRun->isHidden());
     QCOMPARE(s.frameGeometry().height(), twips(3600));
     QCOMPARE(f.player.toggleHandlerRuns, 0);
 
@@ -1178,6 +1181,28 @@ void TestFrmSetup::announcementButtonOpensItsWindow()
     QCOMPARE(title, u"Announcement"_s);
     QCOMPARE(owner, &f.setup);
     QCOMPARE(f.settings.values().templates, QStringList{u"{artist}: {title}"_s});
+}
+
+void TestFrmSetup::asRunButtonOpensItsWindow()
+{
+    Fixture f;
+    QCOMPARE(f.setup.cmdAsRun->parentWidget(), f.setup.fraPL);
+    QVERIFY(f.setup.cmdAsRun->isVisibleTo(&f.setup));
+    QString title;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &f.setup, [&] {
+        auto* window = qobject_cast<frmAsRun*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        title = window->windowTitle();
+        owner = window->parentWidget();
+        window->chkAsRunLog->click();
+        window->cmdClose->click();
+    });
+    f.setup.cmdAsRun->click();
+    QCOMPARE(title, u"As-run log"_s);
+    QCOMPARE(owner, &f.setup);
+    QVERIFY(f.settings.values().asRunLog);
 }
 
 QTEST_MAIN(TestFrmSetup)
