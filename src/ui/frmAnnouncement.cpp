@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -233,7 +234,9 @@ void frmAnnouncement::build()
     layout->addWidget(engine);
     layout->addWidget(record);
     layout->addWidget(buttons);
-    resize(560, 600);
+    // The help texts wrap: the window is as tall as they are at its width, whatever the font.
+    constexpr int width = 560;
+    resize(width, std::max(600, layout->totalHeightForWidth(width)));
 }
 
 void frmAnnouncement::bind()
