@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,8 +52,11 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
           m_clock,
           [this](const QString& countdown) {
               // A show already on keeps its display; the start only moves it to the next entry.
-              if (playState() == IMediaPlayer::Stopped)
-                  m_main.setDisplayText(countdown);
+              if (playState() != IMediaPlayer::Stopped)
+                  return;
+              if (m_beforeCountdown.isNull())
+                  m_beforeCountdown = m_main.lblFile->text();
+              m_main.setDisplayText(countdown);
           },
           [this] { play(); }),
       m_asRun(
@@ -152,6 +156,7 @@ void VandrelApp::wireWindows()
     });
     connect(&m_setup, &frmSetup::lstPLDoubleClicked, this, [this] {
         m_startWaiter.cancel();
+        m_beforeCountdown = QString();
         m_transport.PlaySelected();
         changed();
     });
@@ -182,6 +187,10 @@ void VandrelApp::play()
     if (playState() == IMediaPlayer::Stopped && m_playlist.count() > 0)
         startRecording();
     m_sequencer.Play();
+    // A start with nothing to play leaves no countdown behind.
+    if (playState() == IMediaPlayer::Stopped && !m_beforeCountdown.isNull())
+        m_main.setDisplayText(m_beforeCountdown);
+    m_beforeCountdown = QString();
     changed();
 }
 
@@ -202,6 +211,7 @@ void VandrelApp::playPause()
 void VandrelApp::stop()
 {
     m_startWaiter.cancel();
+    m_beforeCountdown = QString();
     m_transport.Stop();
     stopRecording();
     changed();

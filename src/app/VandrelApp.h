@@ -118,4 +118,6 @@ private:
     std::unique_ptr<PlaylistDrop> m_playerDrop;
     double m_volume = 1.0;
     std::unique_ptr<ShowRecorder> m_recorder;
+    // What the display showed before a start time's countdown took it; null while none did.
+    QString m_beforeCountdown;
 };

@@ -124,30 +124,40 @@ private Q_SLOTS:
         QCOMPARE(tip(), u"Loudness -14.0 LUFS, gain -9.0 dB"_qs);
     }
 
-    // A show waiting for its start time counts down in the display until Play or Stop.
+    // A show waiting for its start time counts down in the display until Play or Stop; with
+    // nothing to play, Play gives the display back as it was before the countdown.
     void startTimeCancelledByPlayOrStop_data()
     {
         QTest::addColumn<bool>("play");
-        QTest::newRow("Play") << true;
-        QTest::newRow("Stop") << false;
+        QTest::addColumn<bool>("entries");
+        QTest::newRow("Play") << true << true;
+        QTest::newRow("Stop") << false << true;
+        QTest::newRow("Play, empty playlist") << true << false;
     }
     void startTimeCancelledByPlayOrStop()
     {
         QFETCH(bool, play);
+        QFETCH(bool, entries);
         QTemporaryDir dir;
         const QString tone = TestMedia::tone(dir.path(), u"tone.wav"_qs, 5.0);
         QVERIFY(!tone.isEmpty());
         VandrelApp app(u"fakesink sync=true"_qs);
         app.window().startup();
         QTRY_VERIFY(app.setupWindow());
-        app.playlist().appendEntries({{u"Tone"_qs, tone}});
+        if (entries)
+            app.playlist().appendEntries({{u"Tone"_qs, tone}});
+        const QString before = app.window().lblFile->text();
         const QTime later = QTime::currentTime().addSecs(3 * 3600);
         Q_EMIT app.window().startTimeChosen(QTime(later.hour(), later.minute()));
         QVERIFY(app.startWaiter().waiting());
         QVERIFY(app.window().lblFile->text().startsWith(u"starts in "_qs));
         (play ? app.window().cmdPlay : app.window().cmdStop)->click();
         QVERIFY(!app.startWaiter().waiting());
-        QCOMPARE(app.playState(), play ? IMediaPlayer::Playing : IMediaPlayer::Stopped);
+        QCOMPARE(app.playState(), play && entries ? IMediaPlayer::Playing : IMediaPlayer::Stopped);
+        if (!entries) {
+            QCOMPARE(app.window().lblFile->text(), before);
+            return;
+        }
         app.stop();
         QCOMPARE(app.window().lblFile->text(), u"(stopped)"_qs);
     }
