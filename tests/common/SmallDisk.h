@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/statvfs.h>
+
 // A tmpfs of 256 KiB that only this test sees: mounted in a mount namespace of its own, held
 // by a child that sleeps in it, and reached through that child's /proc/PID/root, so nothing
 // is mounted where other programs look and nothing is left mounted when the test ends. As
@@ -53,13 +55,23 @@ public:
                     },
                     10000);
             if (answered && m_holder.state() == QProcess::Running &&
-                m_holder.readLine().trimmed() == "mounted")
-                return {};
+                m_holder.readLine().trimmed() == "mounted") {
+                // Reached through /proc, which a hardened system may refuse.
+                struct statvfs disk = {};
+                if (statvfs(QFile::encodeName(path()).constData(), &disk) == 0 &&
+                    disk.f_blocks * disk.f_frsize <= 1024 * 1024)
+                    return {};
+                output = QStringLiteral("%1 is not the small disk").arg(path());
+                m_holder.kill();
+                m_holder.waitForFinished();
+                break;
+            }
             if (m_holder.state() != QProcess::NotRunning) {
                 m_holder.kill();
                 m_holder.waitForFinished();
             }
-            output = QString::fromLocal8Bit(m_holder.readAll()).trimmed();
+            const QString said = QString::fromLocal8Bit(m_holder.readAll()).trimmed();
+            output += (output.isEmpty() ? QString() : QStringLiteral("; ")) + said;
         }
         return QStringLiteral("no tmpfs can be mounted in a namespace of this test's own (%1)")
             .arg(output);
