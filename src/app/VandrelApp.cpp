@@ -354,7 +354,10 @@ void VandrelApp::startRecording()
     if (folder.isEmpty())
         return;
     QString error;
-    if (!m_recorder->start(folder, QDateTime::currentDateTime(), recordInputs, &error)) {
+    const auto format = m_settings.values().recordFormat == SettingsDefaults::recordFormatFlac
+                            ? ShowRecorder::Format::Flac
+                            : ShowRecorder::Format::OggVorbis;
+    if (!m_recorder->start(folder, QDateTime::currentDateTime(), recordInputs, format, &error)) {
         tellRecording(u"Not recorded"_s, u"The show is not recorded: %1"_s.arg(error));
         return;
     }

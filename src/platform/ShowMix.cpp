@@ -19,6 +19,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,14 @@ namespace {
 
 // The mix takes a buffer up to this late; one that comes later is left out.
 constexpr GstClockTime MixLatency = 200 * GST_MSECOND;
+
+QString errorText(GstMessage* message)
+{
+    GError* reported = nullptr;
+    gst_message_parse_error(message, &reported, nullptr);
+    const GErrorPtr failure(reported);
+    return failure ? QString::fromUtf8(failure->message) : QString();
+}
 
 GstClockTime runningTime(GstElement* pipeline)
 {
@@ -94,6 +103,8 @@ struct ShowMix::Ending
     std::mutex mutex;
     std::condition_variable reached;
     bool done = false;
+    // The first error, when one ended the stream.
+    std::optional<QString> failure;
 };
 
 ShowMix::ShowMix(QObject* receiver, std::function<void(const QString&)> onError)
@@ -146,6 +157,8 @@ bool ShowMix::build(int inputs, const QString& branch, QString* error)
             const GstMessageType type = GST_MESSAGE_TYPE(message);
             if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) {
                 std::lock_guard lock(ending->mutex);
+                if (type == GST_MESSAGE_ERROR && !ending->failure)
+                    ending->failure = errorText(message);
                 ending->done = true;
                 ending->reached.notify_all();
             }
@@ -173,24 +186,31 @@ bool ShowMix::start()
     return m_running;
 }
 
-void ShowMix::finish(std::chrono::milliseconds wait)
+bool ShowMix::finish(std::chrono::milliseconds wait, QString* error)
 {
     if (!m_pipeline)
-        return;
+        return true;
     for (const auto& input : m_inputs)
         input->close();
+    std::optional<QString> failure;
     if (!m_failed && wait.count() > 0 && std::exchange(m_running, false)) {
         // What came in last is mixed once the latency has passed: the end waits for it.
         std::this_thread::sleep_for(std::chrono::nanoseconds(MixLatency));
         gst_element_send_event(m_pipeline.get(), gst_event_new_eos());
         std::unique_lock lock(m_ending->mutex);
         m_ending->reached.wait_for(lock, wait, [this] { return m_ending->done; });
+        // An error still on its way to the receiver, or one the end itself met (the last
+        // write), would be lost with the bus.
+        failure = m_ending->failure;
     }
     if (m_bus)
         m_bus->close();
     halt();
     m_bus.reset();
     m_pipeline.reset();
+    if (failure && error)
+        *error = *failure;
+    return !failure;
 }
 
 void ShowMix::halt()

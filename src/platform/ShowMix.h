@@ -34,8 +34,10 @@ public:
     // Starts the mix; its time starts now. false when it did not start.
     bool start();
     // Ends the stream, so what the branch writes is complete, waits for that at most `wait`,
-    // and takes the mix down. The taps drop what they are handed from now on.
-    void finish(std::chrono::milliseconds wait);
+    // and takes the mix down. The taps drop what they are handed from now on. false, and
+    // GStreamer's reason in error, when the branch failed before the end instead (onError is
+    // not called for that).
+    bool finish(std::chrono::milliseconds wait, QString* error = nullptr);
     // The tap for input index, for any thread; it outlives the mix harmlessly.
     OutputTap tap(int index) const;
     // Seconds of the mix since start, 0 before.

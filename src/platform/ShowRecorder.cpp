@@ -47,12 +47,14 @@ ShowRecorder::~ShowRecorder()
     stop();
 }
 
-QString ShowRecorder::fileFor(const QString& folder, const QDateTime& at)
+QString ShowRecorder::fileFor(const QString& folder, const QDateTime& at, Format format)
 {
-    return QDir(folder).filePath(u"Vandrel "_s + at.toString(u"yyyy-MM-dd HH-mm-ss"_s) + u".ogg"_s);
+    return QDir(folder).filePath(u"Vandrel "_s + at.toString(u"yyyy-MM-dd HH-mm-ss"_s) +
+                                 (format == Format::Flac ? u".flac"_s : u".ogg"_s));
 }
 
-bool ShowRecorder::start(const QString& folder, const QDateTime& at, int inputs, QString* error)
+bool ShowRecorder::start(const QString& folder, const QDateTime& at, int inputs, Format format,
+                         QString* error)
 {
     stop();
     if (!QDir().mkpath(folder)) {
@@ -60,21 +62,28 @@ bool ShowRecorder::start(const QString& folder, const QDateTime& at, int inputs,
             *error = tr("The folder %1 cannot be made.").arg(folder);
         return false;
     }
-    m_file = fileFor(folder, at);
+    m_file = fileFor(folder, at, format);
     m_cues.clear();
     m_failed = false;
-    auto mix = std::make_unique<ShowMix>(this, [this](const QString& reason) {
-        if (std::exchange(m_failed, true))
-            return;
-        writeCueSheet();
-        Q_EMIT failed(reason);
-    });
+    // The cue sheet is there from the start, so that a disk that fills up cannot keep it out.
+    if (!writeCueSheet()) {
+        if (error)
+            *error = tr("The cue sheet beside %1 cannot be written.").arg(m_file);
+        m_file.clear();
+        return false;
+    }
+    auto mix = std::make_unique<ShowMix>(this, [this](const QString& reason) { fail(reason); });
+    const QString encoder = format == Format::Flac ? u"audio/x-raw,format=S16LE ! flacenc"_s
+                                                   : u"vorbisenc quality=0.5 ! oggmux"_s;
+    // Unbuffered: each page or frame reaches the file as it is made, so a full disk is told
+    // at once and a crash loses only what is being encoded.
     const QString branch =
-        u"queue ! audioconvert ! vorbisenc quality=0.5 ! oggmux ! filesink location=%1"_s.arg(
-            launchQuoted(m_file));
+        u"queue ! audioconvert ! %1 ! filesink buffer-mode=unbuffered location=%2"_s.arg(
+            encoder, launchQuoted(m_file));
     if (!mix->build(inputs, branch, error) || !mix->start()) {
         if (error && error->isEmpty())
             *error = tr("%1 cannot be written.").arg(m_file);
+        QFile::remove(cueFile());
         return false;
     }
     m_mix = std::move(mix);
@@ -93,8 +102,23 @@ void ShowRecorder::stop()
         return;
     }
     writeCueSheet();
-    m_mix->finish(std::chrono::seconds{5});
+    QString reason;
+    const bool whole = m_mix->finish(std::chrono::seconds{5}, &reason);
     m_mix.reset();
+    if (!whole)
+        fail(reason);
+}
+
+void ShowRecorder::fail(const QString& reason)
+{
+    if (std::exchange(m_failed, true))
+        return;
+    writeCueSheet();
+    // GStreamer's reason is a sentence of its own; it is told inside one.
+    QString told = reason.trimmed();
+    while (told.endsWith(u'.'))
+        told.chop(1);
+    Q_EMIT failed(told.isEmpty() ? tr("%1 cannot be written").arg(m_file) : told);
 }
 
 OutputTap ShowRecorder::tap(int index) const
@@ -110,14 +134,23 @@ void ShowRecorder::item(const QString& performer, const QString& title)
     writeCueSheet();
 }
 
-void ShowRecorder::writeCueSheet()
+QString ShowRecorder::cueFile() const
+{
+    const QFileInfo audio(m_file);
+    return audio.path() + u'/' + audio.completeBaseName() + u".cue"_s;
+}
+
+// Written whole or not at all: on a full disk the one written last stays.
+bool ShowRecorder::writeCueSheet()
 {
     if (m_file.isEmpty())
-        return;
+        return false;
     const QFileInfo audio(m_file);
-    QSaveFile cue(audio.path() + u'/' + audio.completeBaseName() + u".cue"_s);
-    if (!cue.open(QIODevice::WriteOnly))
-        return;
+    QSaveFile cue(cueFile());
+    // Unbuffered: a buffered write that finds the disk full is still committed, as an empty
+    // file in place of the last whole one.
+    if (!cue.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
     QString text = u"TITLE %1\nFILE %2 WAVE\n"_s.arg(cueQuoted(audio.completeBaseName()),
                                                      cueQuoted(audio.fileName()));
     int track = 0;
@@ -128,6 +161,10 @@ void ShowRecorder::writeCueSheet()
             text += u"    PERFORMER %1\n"_s.arg(cueQuoted(c.performer));
         text += u"    INDEX 01 %1\n"_s.arg(cueTime(c.seconds));
     }
-    cue.write(text.toUtf8());
-    cue.commit();
+    const QByteArray bytes = text.toUtf8();
+    if (cue.write(bytes) != bytes.size()) {
+        cue.cancelWriting();
+        return false;
+    }
+    return cue.commit();
 }

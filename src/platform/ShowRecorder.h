@@ -10,22 +10,31 @@
 
 class ShowMix;
 
-// "Record the show": the mix of the show as heard, written to one Ogg Vorbis file per show,
-// named by the show's start, with a cue sheet beside it that names each item at its start.
+// "Record the show": the mix of the show as heard, written to one Ogg Vorbis or FLAC file per
+// show, named by the show's start, with a cue sheet beside it that names each item at its start.
+// When the file cannot be written further (a full disk) the recording stops, and what it holds
+// stays playable.
 class ShowRecorder : public QObject
 {
     Q_OBJECT
 
 public:
+    enum class Format
+    {
+        OggVorbis,
+        Flac
+    };
+
     explicit ShowRecorder(QObject* parent = nullptr);
     ~ShowRecorder() override;
 
     // The file of a show started at `at`, in folder.
-    static QString fileFor(const QString& folder, const QDateTime& at);
+    static QString fileFor(const QString& folder, const QDateTime& at, Format format);
 
     // Starts recording `inputs` outputs into folder; false, and the reason in error, when it
     // cannot start.
-    bool start(const QString& folder, const QDateTime& at, int inputs, QString* error);
+    bool start(const QString& folder, const QDateTime& at, int inputs, Format format,
+               QString* error);
     // Ends the recording, its file complete.
     void stop();
     bool recording() const { return m_mix != nullptr && !m_failed; }
@@ -40,7 +49,9 @@ Q_SIGNALS:
     void failed(const QString& reason);
 
 private:
-    void writeCueSheet();
+    QString cueFile() const;
+    bool writeCueSheet();
+    void fail(const QString& reason);
 
     struct Cue
     {

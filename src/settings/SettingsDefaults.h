@@ -26,6 +26,9 @@ inline constexpr double voiceLevel = 0.0;  // dB over the voice's own or leveled
 inline constexpr double announceEvery = 1; // every track is announced
 // What a time call says when it is switched on.
 inline constexpr QLatin1StringView timeCall("Es ist {time}");
+// The recording's format: Ogg Vorbis, or "flac".
+inline constexpr QLatin1StringView recordFormat("ogg");
+inline constexpr QLatin1StringView recordFormatFlac("flac");
 
 // The numbers each field takes as the user types them.
 inline constexpr SettingsNumbers::Range crossRange{0, 30};

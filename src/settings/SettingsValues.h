@@ -31,6 +31,7 @@ struct SettingsValues
     QString speechCommand{};  // the voice's command line; empty: espeak-ng speaks
     QString recordFolder{};   // where each show is recorded; empty: not recorded
     bool asRunLog = false;    // each item that aired goes into the day's as-run log
+    QString recordFormat = SettingsDefaults::recordFormat; // "ogg" (Ogg Vorbis) or "flac"
 
     bool operator==(const SettingsValues&) const = default;
 };

@@ -44,6 +44,7 @@ constexpr QLatin1StringView stationIdEvery("StationIdEvery=");
 constexpr QLatin1StringView speechCommand("SpeechCommand=");
 constexpr QLatin1StringView recordFolder("RecordFolder=");
 constexpr QLatin1StringView asRunLog("AsRunLog=");
+constexpr QLatin1StringView recordFormat("RecordFormat=");
 } // namespace Key
 
 constexpr QLatin1StringView randomOrder("random");
@@ -194,6 +195,17 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
             d.settings.recordFolder = line.sliced(Key::recordFolder.size());
         } else if (line.startsWith(Key::asRunLog)) {
             d.settings.asRunLog = line.sliced(Key::asRunLog.size()).trimmed() == u"1"_s;
+        } else if (line.startsWith(Key::recordFormat)) {
+            const QString v = line.sliced(Key::recordFormat.size()).trimmed();
+            if (v == SettingsDefaults::recordFormat || v == SettingsDefaults::recordFormatFlac)
+                d.settings.recordFormat = v;
+            else
+                refused.append(
+                    u"\"%1\" is neither \"%2\" nor \"%3\"; the show is recorded as %4."_s.arg(
+                        line, SettingsDefaults::recordFormat, SettingsDefaults::recordFormatFlac,
+                        d.settings.recordFormat == SettingsDefaults::recordFormatFlac
+                            ? u"FLAC"_s
+                            : u"Ogg Vorbis"_s));
         } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
             for (const QStringView part :
@@ -300,6 +312,7 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     s.speechCommand = defaults.speechCommand;
     s.recordFolder = defaults.recordFolder;
     s.asRunLog = defaults.asRunLog;
+    s.recordFormat = defaults.recordFormat;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -400,6 +413,8 @@ WriteResult write(const Values& values)
         lines << Key::recordFolder + s.recordFolder;
     if (s.asRunLog)
         lines << Key::asRunLog + u'1';
+    if (s.recordFormat == SettingsDefaults::recordFormatFlac)
+        lines << Key::recordFormat + s.recordFormat;
     return {TextCodec::encodeLines(lines), {}};
 }
 

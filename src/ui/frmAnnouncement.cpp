@@ -212,14 +212,24 @@ void frmAnnouncement::build()
 
     auto* record = new QGroupBox(u"Record the show"_s, this);
     chkRecord = new QCheckBox(u"record &into"_s, record);
-    chkRecord->setToolTip(u"Each show started from stopped is written to one Ogg Vorbis file in "
-                          "this folder, named by its start, with a cue sheet of its items."_s);
+    chkRecord->setToolTip(u"Each show started from stopped is written to one Ogg Vorbis or FLAC "
+                          "file in this folder, named by its start, with a cue sheet of its "
+                          "items."_s);
     txtRecordFolder = new QLineEdit(record);
     cmdBrowseRecordFolder = new QPushButton(u"Bro&wse..."_s, record);
+    cboRecordFormat = new QComboBox(record);
+    cboRecordFormat->addItem(u"Ogg Vorbis"_s, QString(SettingsDefaults::recordFormat));
+    cboRecordFormat->addItem(u"FLAC"_s, QString(SettingsDefaults::recordFormatFlac));
+    cboRecordFormat->setToolTip(u"Ogg Vorbis is small; FLAC keeps the show's sound as it was "
+                                "heard, at some five times the size."_s);
+    auto* formatLabel = new QLabel(u"&as"_s, record);
+    formatLabel->setBuddy(cboRecordFormat);
     auto* recordLayout = new QHBoxLayout(record);
     recordLayout->addWidget(chkRecord);
     recordLayout->addWidget(txtRecordFolder, 1);
     recordLayout->addWidget(cmdBrowseRecordFolder);
+    recordLayout->addWidget(formatLabel);
+    recordLayout->addWidget(cboRecordFormat);
 
     auto* buttons = new QDialogButtonBox(this);
     cmdOK = buttons->addButton(u"&OK"_s, QDialogButtonBox::AcceptRole);
@@ -312,6 +322,9 @@ void frmAnnouncement::bind()
     });
     connect(cmdBrowseRecordFolder, &QPushButton::clicked, this,
             &frmAnnouncement::browseRecordFolder);
+    connect(cboRecordFormat, &QComboBox::currentIndexChanged, this, [this] {
+        m_settings.set(&SettingsValues::recordFormat, cboRecordFormat->currentData().toString());
+    });
 
     connect(&m_settings, &ShowSettings::changed, this, [this] { showValues(); });
 }
@@ -324,7 +337,7 @@ void frmAnnouncement::showValues(bool opening)
     const QList<QObject*> controls{
         txtTemplates, optInTurn,    optRandom,         txtEvery,         chkTimeCall,
         txtTimeCall,  txtStationId, txtStationIdEvery, cboStationIdUnit, optBuiltIn,
-        optCommand,   txtCommand,   chkRecord,         txtRecordFolder};
+        optCommand,   txtCommand,   chkRecord,         txtRecordFolder,  cboRecordFormat};
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(controls.size());
     for (QObject* c : controls)
@@ -365,6 +378,7 @@ void frmAnnouncement::showValues(bool opening)
     if (!v.recordFolder.isEmpty() && txtRecordFolder->text() != v.recordFolder)
         txtRecordFolder->setText(v.recordFolder);
     chkRecord->setChecked(!v.recordFolder.isEmpty());
+    cboRecordFormat->setCurrentIndex(std::max(0, cboRecordFormat->findData(v.recordFormat)));
 }
 
 bool frmAnnouncement::eventFilter(QObject* watched, QEvent* e)
@@ -515,6 +529,7 @@ void frmAnnouncement::reject()
     v.stationIdEvery = m_opened.stationIdEvery;
     v.speechCommand = m_opened.speechCommand;
     v.recordFolder = m_opened.recordFolder;
+    v.recordFormat = m_opened.recordFormat;
     m_settings.setValues(v);
     QDialog::reject();
 }

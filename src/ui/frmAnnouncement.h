@@ -50,6 +50,7 @@ public:
     QCheckBox* chkRecord = nullptr;
     QLineEdit* txtRecordFolder = nullptr;
     QPushButton* cmdBrowseRecordFolder = nullptr;
+    QComboBox* cboRecordFormat = nullptr; // Ogg Vorbis, FLAC
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

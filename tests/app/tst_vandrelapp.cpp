@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
@@ -44,20 +45,27 @@ private Q_SLOTS:
         QCOMPARE(app.playState(), int(IMediaPlayer::Stopped));
     }
 
-    // A show played to its end with a record folder leaves one recording and its cue sheet,
-    // which names both entries; without one, nothing is written.
+    // A show played to its end with a record folder leaves one recording in the format chosen,
+    // as long as the show, and its cue sheet, which names both entries where they start;
+    // without one, nothing is written.
     void recordsTheShow_data()
     {
         QTest::addColumn<bool>("record");
-        QTest::newRow("recorded") << true;
-        QTest::newRow("not recorded") << false;
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("recorded") << true << u"ogg"_qs << u".ogg"_qs;
+        QTest::newRow("recorded as FLAC") << true << u"flac"_qs << u".flac"_qs;
+        QTest::newRow("not recorded") << false << u"ogg"_qs << QString();
     }
     void recordsTheShow()
     {
         QFETCH(bool, record);
+        QFETCH(QString, format);
+        QFETCH(QString, extension);
         QTemporaryDir dir;
         QVERIFY(!TestMedia::tone(dir.path(), u"Die Ärzte - Eins.wav"_qs, 0.6).isEmpty());
-        QVERIFY(!TestMedia::tone(dir.path(), u"Zwei.wav"_qs, 0.6, {}, {}, 660).isEmpty());
+        QVERIFY(!TestMedia::tone(dir.path(), u"Zwei.wav"_qs, 0.6, u"Die Ärzte"_qs, u"Zwei"_qs, 660)
+                     .isEmpty());
         const QString shows = QDir(dir.path()).filePath(u"shows"_qs);
         QVERIFY(QDir().mkpath(shows));
         const QString before = QDir::currentPath();
@@ -66,12 +74,16 @@ private Q_SLOTS:
         app.settings().setBrowseFolder(dir.path() + u'/');
         if (record)
             QVERIFY(app.settings().set(&SettingsValues::recordFolder, shows));
+        app.settings().set(&SettingsValues::recordFormat, format);
         app.playlist().appendEntries(
             {{u"a"_qs, u"Die Ärzte - Eins.wav"_qs, true}, {u"b"_qs, u"Zwei.wav"_qs, true}});
 
+        QElapsedTimer show;
+        show.start();
         app.play();
         QTRY_COMPARE_WITH_TIMEOUT(app.playState(), int(IMediaPlayer::Stopped), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(app.sequencer().running(), false, 5000);
+        const double lasted = show.elapsed() / 1000.0;
         QDir::setCurrent(before);
         const QStringList files = QDir(shows).entryList(QDir::Files, QDir::Name);
         if (!record) {
@@ -80,14 +92,29 @@ private Q_SLOTS:
         }
         QCOMPARE(files.size(), 2);
         QVERIFY(files[0].endsWith(u".cue"_qs));
-        QVERIFY(files[1].endsWith(u".ogg"_qs));
+        QVERIFY(files[1].endsWith(extension));
         QVERIFY(QFileInfo(QDir(shows).filePath(files[1])).size() > 0);
+        const QString wavFile = dir.filePath(u"show.wav"_qs);
+        QCOMPARE(QProcess::execute(
+                     u"gst-launch-1.0"_qs,
+                     {u"-q"_qs, u"filesrc"_qs, u"location="_qs + QDir(shows).filePath(files[1]),
+                      u"!"_qs, u"decodebin"_qs, u"!"_qs, u"audioconvert"_qs, u"!"_qs, u"wavenc"_qs,
+                      u"!"_qs, u"filesink"_qs, u"location="_qs + wavFile}),
+                 0);
+        const auto wav = TestMedia::readWav(wavFile);
+        QVERIFY(wav);
+        // Both tracks, and the show's end once the last has run out.
+        QVERIFY2(wav->seconds() > 1.1 && wav->seconds() < lasted + 0.1,
+                 qPrintable(u"%1 s recorded of a show of %2 s"_qs.arg(wav->seconds()).arg(lasted)));
         QFile cue(QDir(shows).filePath(files[0]));
         QVERIFY(cue.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(cue.readAll());
         QVERIFY2(text.contains(u"TRACK 01 AUDIO\n    TITLE \"Die Ärzte - Eins\"\n"_qs),
                  qPrintable(text));
         QVERIFY2(text.contains(u"TRACK 02 AUDIO\n    TITLE \"Zwei\""_qs), qPrintable(text));
+        QVERIFY2(text.contains(u"FILE \"%1\" WAVE\n"_qs.arg(files[1])), qPrintable(text));
+        QVERIFY2(text.contains(u"TITLE \"Zwei\"\n    PERFORMER \"Die Ärzte\"\n"_qs),
+                 qPrintable(text));
     }
 
     // With level tracks on, an entry's tooltip tells its loudness and gain at the target.

@@ -52,7 +52,8 @@ static QStringList describe(const SettingsValues& s)
             u"stationId=" + s.stationId,
             u"stationIdEvery=" + s.stationIdEvery,
             u"command=" + s.speechCommand,
-            u"record=" + s.recordFolder};
+            u"record=" + s.recordFolder,
+            u"format=" + s.recordFormat};
 }
 
 // Values that differ from the defaults in every announcement field, to read a file over.
@@ -67,6 +68,7 @@ static SettingsValues current()
     s.stationIdEvery = u"9"_s;
     s.speechCommand = u"old {text}"_s;
     s.recordFolder = u"/old"_s;
+    s.recordFormat = u"flac"_s;
     return s;
 }
 
@@ -142,6 +144,16 @@ private Q_SLOTS:
                "AnnounceEvery=2\r\nTimeCall={time}\r\nStationId=ID\r\nStationIdEvery=999m\r\n"
                "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\nRecordFolder=/r\r\n"
                "AsRunLog=1\r\n"_ba;
+        s.recordFormat = u"flac"_s;
+        QTest::newRow("the recording's format after the as-run log")
+            << s
+            << "Crossfade=1\r\nTemplateCount=2\r\na\r\nb\r\nTemplateOrder=random\r\n"
+               "AnnounceEvery=2\r\nTimeCall={time}\r\nStationId=ID\r\nStationIdEvery=999m\r\n"
+               "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\nRecordFolder=/r\r\n"
+               "AsRunLog=1\r\nRecordFormat=flac\r\n"_ba;
+        s = {};
+        s.recordFormat = u"flac"_s;
+        QTest::newRow("recorded as FLAC") << s << "RecordFormat=flac\r\n"_ba;
     }
     void roundTrip()
     {
@@ -224,6 +236,17 @@ private Q_SLOTS:
                            u"\"StationIdEvery=5 min\" "_s + interval,
                            u"\"StationIdEvery=1000m\" "_s + interval,
                            u"\"StationIdEvery=-3\" "_s + interval};
+        QTest::newRow("recording format, blanks around")
+            << "RecordFormat= flac \r\n"_ba << with(u"format"_s, u"flac"_s) << none;
+        QTest::newRow("recording format written as the default")
+            << "RecordFormat=ogg\r\n"_ba << defaults << none;
+        QTest::newRow("recording format neither")
+            << "RecordFormat=flac\r\nRecordFormat=FLAC\r\nRecordFormat=wav\r\n"_ba
+            << with(u"format"_s, u"flac"_s)
+            << QStringList{u"\"RecordFormat=FLAC\" is neither \"ogg\" nor \"flac\"; the show is "
+                           "recorded as FLAC."_s,
+                           u"\"RecordFormat=wav\" is neither \"ogg\" nor \"flac\"; the show is "
+                           "recorded as FLAC."_s};
         QTest::newRow("a refused interval names the one kept")
             << "StationIdEvery=20m\r\nStationIdEvery=x\r\n"_ba
             << with(u"stationIdEvery"_s, u"20m"_s)

@@ -30,7 +30,9 @@ QStringList stored(const SettingsValues& s)
             u"timeCall=" + s.timeCall,
             u"stationId=" + s.stationId,
             u"stationIdEvery=" + s.stationIdEvery,
-            u"command=" + s.speechCommand};
+            u"command=" + s.speechCommand,
+            u"record=" + s.recordFolder,
+            u"format=" + s.recordFormat};
 }
 
 // What the window shows, in the same form: a disabled text is shown as "(off)".
@@ -44,7 +46,9 @@ QStringList shown(const frmAnnouncement& w)
             u"stationId=" + w.txtStationId->text(),
             u"stationIdEvery=" + every +
                 (!every.isEmpty() && w.cboStationIdUnit->currentIndex() == 1 ? u"m"_s : QString()),
-            u"command=" + (w.optCommand->isChecked() ? w.txtCommand->text() : QString())};
+            u"command=" + (w.optCommand->isChecked() ? w.txtCommand->text() : QString()),
+            u"record=" + (w.chkRecord->isChecked() ? w.txtRecordFolder->text() : QString()),
+            u"format=" + w.cboRecordFormat->currentData().toString()};
 }
 
 struct Fixture : ShowData
@@ -95,6 +99,10 @@ private Q_SLOTS:
         });
         QTest::newRow("command") << Setter(
             [](SettingsValues& s) { s.speechCommand = u"espeak-ng -v {voice} -w {out} {text}"_s; });
+        QTest::newRow("recorded as FLAC") << Setter([](SettingsValues& s) {
+            s.recordFolder = u"/home/u/Shows"_s;
+            s.recordFormat = u"flac"_s;
+        });
     }
     // At opening and when the settings change while the window is open.
     void valuesAreShown()
@@ -179,6 +187,13 @@ private Q_SLOTS:
                    w.optInTurn->click();
                })
             << Setter([](SettingsValues&) {});
+        QTest::newRow("FLAC") << Edit([](frmAnnouncement& w) {
+            w.cboRecordFormat->setCurrentIndex(1);
+        }) << Setter([](SettingsValues& s) { s.recordFormat = u"flac"_s; });
+        QTest::newRow("Ogg Vorbis again") << Edit([](frmAnnouncement& w) {
+            w.cboRecordFormat->setCurrentIndex(1);
+            w.cboRecordFormat->setCurrentIndex(0);
+        }) << Setter([](SettingsValues&) {});
         QTest::newRow("command chosen before it is typed") << Edit([](frmAnnouncement& w) {
             w.optCommand->click();
             w.optRandom->click();
@@ -398,6 +413,7 @@ private Q_SLOTS:
         w.optCommand->click();
         QTest::keyClicks(w.txtCommand, u"say {text}"_s);
         QTest::keyClicks(w.txtEvery, u"2"_s);
+        w.cboRecordFormat->setCurrentIndex(1);
         QVERIFY(w.takeTexts());
         f.settings.set(&SettingsValues::gain, u"6"_s);
         w.cmdCancel->click();
