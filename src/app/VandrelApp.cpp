@@ -17,6 +17,7 @@
 #include "playlist/PlaylistRules.h"
 #include "ui/EntryToolTips.h"
 #include "ui/PlaylistDrop.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,6 +122,8 @@ VandrelApp::~VandrelApp() = default;
 void VandrelApp::start()
 {
     prepareCharacter(m_spk, m_state);
+    // Every window of ours, message boxes included, shows it in its title bar and task bar.
+    QApplication::setWindowIcon(ProgramIcon::icon());
     m_main.startup();
     m_mpris = std::make_unique<MprisService>(*this);
     m_mpris->setRaiseHandler([this] { raiseWindow(); });
@@ -308,12 +311,28 @@ void VandrelApp::setVolume(double volume)
 
 void VandrelApp::open(const QStringList& locations, OpenMode mode)
 {
+    open(locations, mode, {});
+}
+
+void VandrelApp::open(const QStringList& locations, OpenMode mode,
+                      const std::function<void(const QString& notAdded)>& told)
+{
     const AddedFiles::Result opened =
         AddedFiles::entries(locations, QDir::currentPath(), AddedFiles::Order::AsGiven);
     const int first = m_playlist.count();
     const int added = opened.entries.isEmpty() ? 0 : m_playlist.appendEntries(opened.entries);
     if (!opened.refused.isEmpty())
         tellNotOpened(opened.refused);
+    if (told) {
+        if (added > 0)
+            told({});
+        else if (!opened.refused.isEmpty())
+            told(AddedFiles::refusalText(opened.refused));
+        else if (!opened.entries.isEmpty())
+            told(u"The playlist is full: nothing was added to it."_s);
+        else
+            told(u"There was nothing to add to the playlist."_s);
+    }
     const IMediaPlayer::State state = m_mp1.PlayState();
     if (added > 0 && (mode == OpenMode::Play || state != IMediaPlayer::Playing)) {
         // A paused track would only resume: the new files are what was asked for.

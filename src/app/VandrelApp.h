@@ -19,6 +19,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class MprisService;
@@ -79,6 +80,10 @@ public:
     double volume() const override;
     void setVolume(double volume) override;
     void open(const QStringList& locations, OpenMode mode) override;
+    // As open; told, once the entries are in and before the first of them plays, why none was
+    // added (empty when some were).
+    void open(const QStringList& locations, OpenMode mode,
+              const std::function<void(const QString& notAdded)>& told);
 
 private:
     void wireWindows();

@@ -6,11 +6,13 @@
 
 #include <QCommandLineParser>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -38,6 +40,9 @@ private Q_SLOTS:
     void argumentsPlayAtFirstStart();
     void byteNameFirstAsGiven();
     void secondStartHandsOver();
+    void handOverAddingNothingFails_data();
+    void handOverAddingNothingFails();
+    void stoppedFirstPlayerIsNotDoubled();
 
 private:
     // The program on the test's bus with an offscreen window and no sound server; or program
@@ -127,6 +132,11 @@ void TestCommandLine::textOnly_data()
     QTest::newRow("-v") << QStringList{u"-v"_s} << false << 0 << u"Vandrel 1.1.0"_s << QString();
     QTest::newRow("unknown option")
         << QStringList{u"--shuffle"_s} << true << 1 << QString() << u"Unknown option 'shuffle'"_s;
+    QTest::newRow("unknown option without a display")
+        << QStringList{u"--bogus"_s} << false << 1 << QString() << u"Unknown option 'bogus'"_s;
+    QTest::newRow("the window system's options are no error before it starts")
+        << QStringList{u"-style"_s, u"fusion"_s, u"--reverse"_s, u"--bogus"_s} << false << 1
+        << QString() << u"Unknown option 'bogus'"_s;
     QTest::newRow("unknown option beside help") << QStringList{u"--help"_s, u"--loud"_s} << false
                                                 << 1 << QString() << u"Unknown option 'loud'"_s;
 }
@@ -255,6 +265,69 @@ void TestCommandLine::secondStartHandsOver()
              QUrl::fromLocalFile(one).toString(QUrl::FullyEncoded));
     quitPlayer(*m_first);
     QCOMPARE(m_first->exitCode(), 0);
+}
+
+void TestCommandLine::handOverAddingNothingFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("a text file") << QStringList{u"notes.txt"_s} << u"notes.txt"_s;
+    QTest::newRow("a missing file") << QStringList{u"gone.mp3"_s} << u"gone.mp3"_s;
+}
+
+// What was refused is said where the start was typed; the running player goes on as it was.
+void TestCommandLine::handOverAddingNothingFails()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+
+    QVERIFY(!TestMedia::textFile(m_dir.path(), u"notes.txt"_s, "no music\n").isEmpty());
+    m_first = startPlayer({});
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+
+    std::unique_ptr<QProcess> second = startPlayer(arguments);
+    QVERIFY(second->waitForFinished(15000));
+    const QString stdErr = QString::fromLocal8Bit(second->readAllStandardError());
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second->exitCode() == 1, qPrintable(stdErr));
+    QVERIFY2(stdErr.contains(u"not added"_s) && stdErr.contains(named), qPrintable(stdErr));
+    QVERIFY(m_first->state() == QProcess::Running);
+    QCOMPARE(property(u"CanPlay"_s), QVariant(false));
+    quitPlayer(*m_first);
+}
+
+// A first player that cannot answer (stopped, or hung) is told of, and no second one opens to
+// play over it once it goes on.
+void TestCommandLine::stoppedFirstPlayerIsNotDoubled()
+{
+    const QString track = TestMedia::tone(m_dir.path(), u"held.wav"_s, 20.0);
+    QVERIFY(!track.isEmpty());
+    m_first = startPlayer({});
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+    const auto first = static_cast<pid_t>(m_first->processId());
+    QCOMPARE(::kill(first, SIGSTOP), 0);
+
+    QElapsedTimer took;
+    took.start();
+    std::unique_ptr<QProcess> second = startPlayer({u"held.wav"_s});
+    const bool ended = second->waitForFinished(10000);
+    const qint64 elapsed = took.elapsed();
+    const QString stdErr = QString::fromLocal8Bit(second->readAllStandardError());
+    QCOMPARE(::kill(first, SIGCONT), 0);
+    QVERIFY2(ended, qPrintable(stdErr));
+    QVERIFY2(elapsed < 6000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second->exitCode() == 1, qPrintable(stdErr));
+    QVERIFY2(stdErr.contains(u"did not answer"_s), qPrintable(stdErr));
+
+    // Once it goes on, it reads the call that was waiting for it; there is still one player.
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 10000);
+    const QStringList names = m_bus.client().interface()->registeredServiceNames().value();
+    QCOMPARE(names.filter(u"org.mpris.MediaPlayer2.vandrel"_s).size(), 1);
+    quitPlayer(*m_first);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
