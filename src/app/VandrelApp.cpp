@@ -128,6 +128,8 @@ void VandrelApp::start()
     m_mpris = std::make_unique<MprisService>(*this);
     m_mpris->setRaiseHandler([this] { raiseWindow(); });
     m_mpris->setQuitHandler([this] { m_main.close(); });
+    m_mpris->followEntries(m_playlist);
+    m_mpris->setTrackArt(&m_art);
     m_mpris->registerOnSessionBus();
 }
 

@@ -3,6 +3,7 @@
 #include "app/AsRunLog.h"
 #include "app/ShowLevels.h"
 #include "desktop/IPlaybackControl.h"
+#include "desktop/TrackArt.h"
 #include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
@@ -118,6 +119,8 @@ private:
     Transport m_transport;
     StartWaiter m_startWaiter;
     AsRunLog m_asRun;
+    // The current track's number and cover, for the desktop.
+    TrackArt m_art{TrackArt::standardFolder()};
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;
