@@ -3,6 +3,7 @@
 #include "app/UnusedElements.h"
 #include "app/VoiceLevelSetting.h"
 #include "desktop/MprisService.h"
+#include "desktop/TrackNotification.h"
 #include "locations/EntryLocation.h"
 #include "loudness/LoudnessCache.h"
 #include "platform/ShowRecorder.h"
@@ -16,6 +17,7 @@
 #include "playlist/AddedFiles.h"
 #include "playlist/PlaylistRules.h"
 #include "ui/EntryToolTips.h"
+#include "ui/NotifyMenuItem.h"
 #include "ui/PlaylistDrop.h"
 #include "ui/ProgramIcon.h"
 
@@ -92,6 +94,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     m_recorder = std::make_unique<ShowRecorder>();
     m_sequencer.setTrackObserver([this] {
         recordItem();
+        notifyTrack();
         changed();
     });
     connect(m_recorder.get(), &ShowRecorder::failed, this, [this](const QString& reason) {
@@ -125,11 +128,13 @@ void VandrelApp::start()
     // Every window of ours, message boxes included, shows it in its title bar and task bar.
     QApplication::setWindowIcon(ProgramIcon::icon());
     m_main.startup();
+    NotifyMenuItem::add(*m_main.windowMenu(), m_settings);
     m_mpris = std::make_unique<MprisService>(*this);
     m_mpris->setRaiseHandler([this] { raiseWindow(); });
     m_mpris->setQuitHandler([this] { m_main.close(); });
     m_mpris->followEntries(m_playlist);
     m_mpris->setTrackArt(&m_art);
+    m_notification = std::make_unique<TrackNotification>();
     m_mpris->registerOnSessionBus();
 }
 
@@ -403,6 +408,18 @@ void VandrelApp::recordItem()
         return;
     const Track track = currentTrack();
     m_recorder->item(track.artist, track.title);
+}
+
+void VandrelApp::notifyTrack()
+{
+    if (!m_notification || !m_settings.values().notify ||
+        m_mp1.PlayState() != IMediaPlayer::Playing)
+        return;
+    const Track track = currentTrack();
+    if (track.path.isEmpty())
+        return;
+    m_art.follow(track.path);
+    m_notification->show(track.artist, track.title, m_art.artUrl());
 }
 
 // Beside the player: the show goes on.

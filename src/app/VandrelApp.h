@@ -24,6 +24,7 @@
 #include <memory>
 
 class MprisService;
+class TrackNotification;
 class PlaylistDrop;
 class ShowRecorder;
 
@@ -90,6 +91,8 @@ private:
     void wireWindows();
     void changed();
     void tellNotOpened(const QStringList& failures);
+    // The desktop notification of a track that has started, when it is switched on.
+    void notifyTrack();
     // The player that mp1 stands for now.
     const MediaPlayer& currentDeck() const;
     // "Record the show": a show started from stopped is recorded while it lasts.
@@ -122,6 +125,7 @@ private:
     // The current track's number and cover, for the desktop.
     TrackArt m_art{TrackArt::standardFolder()};
     std::unique_ptr<MprisService> m_mpris;
+    std::unique_ptr<TrackNotification> m_notification;
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;
     double m_volume = 1.0;

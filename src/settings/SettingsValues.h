@@ -31,6 +31,7 @@ struct SettingsValues
     QString speechCommand{};  // the voice's command line; empty: espeak-ng speaks
     QString recordFolder{};   // where each show is recorded; empty: not recorded
     bool asRunLog = false;    // each item that aired goes into the day's as-run log
+    bool notify = false;      // the desktop's notification names each track as it starts
 
     bool operator==(const SettingsValues&) const = default;
 };

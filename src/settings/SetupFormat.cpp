@@ -44,6 +44,7 @@ constexpr QLatin1StringView stationIdEvery("StationIdEvery=");
 constexpr QLatin1StringView speechCommand("SpeechCommand=");
 constexpr QLatin1StringView recordFolder("RecordFolder=");
 constexpr QLatin1StringView asRunLog("AsRunLog=");
+constexpr QLatin1StringView notify("Notify=");
 } // namespace Key
 
 constexpr QLatin1StringView randomOrder("random");
@@ -194,6 +195,8 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
             d.settings.recordFolder = line.sliced(Key::recordFolder.size());
         } else if (line.startsWith(Key::asRunLog)) {
             d.settings.asRunLog = line.sliced(Key::asRunLog.size()).trimmed() == u"1"_s;
+        } else if (line.startsWith(Key::notify)) {
+            d.settings.notify = line.sliced(Key::notify.size()).trimmed() == u"1"_s;
         } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
             for (const QStringView part :
@@ -300,6 +303,7 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     s.speechCommand = defaults.speechCommand;
     s.recordFolder = defaults.recordFolder;
     s.asRunLog = defaults.asRunLog;
+    s.notify = defaults.notify;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -400,6 +404,8 @@ WriteResult write(const Values& values)
         lines << Key::recordFolder + s.recordFolder;
     if (s.asRunLog)
         lines << Key::asRunLog + u'1';
+    if (s.notify)
+        lines << Key::notify + u'1';
     return {TextCodec::encodeLines(lines), {}};
 }
 

@@ -1,5 +1,6 @@
 // The whole player on the desktop: MPRIS calls from another connection, files handed to it,
 // the master volume, all through the real GStreamer pipeline into fake or file sinks.
+#include "FakeNotificationServer.h"
 #include "ModalWindows.h"
 #include "PrivateBus.h"
 #include "TestMedia.h"
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void showPlaysOnFromTrackToTrack();
     void openAppendsAndPlays();
     void masterVolumeScalesMusicAfterTheDuckAndTheVoice();
+    void trackStartsNotifiedWhenSwitchedOn_data();
+    void trackStartsNotifiedWhenSwitchedOn();
 
 private:
     QDBusMessage call(const QString& method, const QVariantList& arguments = {})
@@ -426,6 +429,49 @@ void TestDesktopApp::openAppendsAndPlays()
     QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s, 5000);
     QCOMPARE(m_app->state().i(), 3);
     QCOMPARE(property(u"Metadata"_s).toMap(), QVariantMap{});
+}
+
+void TestDesktopApp::trackStartsNotifiedWhenSwitchedOn_data()
+{
+    QTest::addColumn<bool>("on");
+
+    QTest::newRow("off, as by default") << false;
+    QTest::newRow("on") << true;
+}
+
+void TestDesktopApp::trackStartsNotifiedWhenSwitchedOn()
+{
+    QFETCH(bool, on);
+
+    FakeNotificationServer server;
+    QVERIFY(server.serve(m_bus.client()));
+    QList<PlaylistEntry> tracks;
+    for (int n = 0; n < 2; ++n) {
+        const QString track = TestMedia::tone(m_dir.path(), u"told%1.mp3"_s.arg(n), 1.0,
+                                              u"Artist %1"_s.arg(n), u"Title %1"_s.arg(n));
+        QVERIFY(!track.isEmpty());
+        tracks << PlaylistEntry{u"told %1"_s.arg(n), track, true};
+    }
+    append(tracks);
+    QCOMPARE(m_app->settings().values().notify, false);
+    m_app->settings().set(&SettingsValues::notify, on);
+
+    call(u"Play"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->state().i() == 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->sequencer().liveSequences(), 0, 5000);
+    m_bus.sync();
+    if (!on) {
+        QCOMPARE(server.shown.size(), 0);
+        return;
+    }
+    QCOMPARE(server.shown.size(), 2);
+    for (int n = 0; n < 2; ++n) {
+        QCOMPARE(server.shown[n].summary, u"Title %1"_s.arg(n));
+        QCOMPARE(server.shown[n].body, u"Artist %1"_s.arg(n));
+    }
+    // The second track's takes the first one's place.
+    QCOMPARE(server.shown[0].replaces, 0u);
+    QCOMPARE(server.shown[1].replaces, 41u);
 }
 
 // Sound written as fast as it is made: each run is one file, measured afterwards.
