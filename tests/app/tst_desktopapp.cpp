@@ -87,6 +87,7 @@ private Q_SLOTS:
     void showPlaysOnFromTrackToTrack();
     void openAppendsAndPlays();
     void masterVolumeScalesMusicAfterTheDuckAndTheVoice();
+    void trackIdStaysWhileEntriesMoveBeforeIt();
     void trackStartsNotifiedWhenSwitchedOn_data();
     void trackStartsNotifiedWhenSwitchedOn();
 
@@ -429,6 +430,29 @@ void TestDesktopApp::openAppendsAndPlays()
     QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s, 5000);
     QCOMPARE(m_app->state().i(), 3);
     QCOMPARE(property(u"Metadata"_s).toMap(), QVariantMap{});
+}
+
+void TestDesktopApp::trackIdStaysWhileEntriesMoveBeforeIt()
+{
+    QList<PlaylistEntry> tracks;
+    for (int n = 0; n < 3; ++n) {
+        const QString track = TestMedia::tone(m_dir.path(), u"kept%1.wav"_s.arg(n), 6.0);
+        QVERIFY(!track.isEmpty());
+        tracks << PlaylistEntry{u"kept %1"_s.arg(n), track};
+    }
+    append(tracks);
+    QCOMPARE(call(u"Play"_s).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 5000);
+    const QVariantMap before = property(u"Metadata"_s).toMap();
+    QCOMPARE(before.value(u"xesam:url"_s).toString(), fileUrl(tracks[0].path));
+
+    // The last entry moved before the one playing: the show follows it, and so does its id.
+    QVERIFY(m_app->playlist().move(2, 0));
+    QCOMPARE(m_app->state().i(), 1);
+    const QVariantMap after = property(u"Metadata"_s).toMap();
+    QCOMPARE(after.value(u"xesam:url"_s), before.value(u"xesam:url"_s));
+    QCOMPARE(after.value(u"mpris:trackid"_s).value<QDBusObjectPath>(),
+             before.value(u"mpris:trackid"_s).value<QDBusObjectPath>());
 }
 
 void TestDesktopApp::trackStartsNotifiedWhenSwitchedOn_data()
