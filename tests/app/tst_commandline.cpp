@@ -35,6 +35,8 @@ private Q_SLOTS:
     void cleanup();
     void textOnly_data();
     void textOnly();
+    void checkedBeforeWindowSystem_data();
+    void checkedBeforeWindowSystem();
     void locationsKeepTheirBytes_data();
     void locationsKeepTheirBytes();
     void argumentsPlayAtFirstStart();
@@ -167,6 +169,33 @@ void TestCommandLine::textOnly()
     QVERIFY2(program.exitCode() == exitCode, qPrintable(stdErr));
     QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+void TestCommandLine::checkedBeforeWindowSystem_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("files") << QStringList{u"a.mp3"_s, u"/m/b.m3u"_s} << QString();
+    QTest::newRow("an option of ours") << QStringList{u"--version"_s} << QString();
+    QTest::newRow("unknown") << QStringList{u"--bogus"_s} << u"Unknown option 'bogus'."_s;
+    QTest::newRow("the window system's, each way it takes them")
+        << QStringList{u"-platform"_s,     u"offscreen"_s, u"--display"_s, u":9"_s,
+                       u"-style=fusion"_s, u"--reverse"_s, u"a.mp3"_s}
+        << QString();
+    // Its value is taken with it, whatever it looks like.
+    QTest::newRow("a value that looks like an option")
+        << QStringList{u"-qwindowtitle"_s, u"-x"_s, u"-y"_s} << u"Unknown option 'y'."_s;
+    QTest::newRow("after --, a file name")
+        << QStringList{u"--"_s, u"--bogus"_s, u"-platform"_s} << QString();
+}
+
+void TestCommandLine::checkedBeforeWindowSystem()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
+    QCOMPARE(CommandLine::errorBeforeWindowSystem(QStringList{u"vandrel"_s} + arguments), error);
 }
 
 void TestCommandLine::locationsKeepTheirBytes_data()
