@@ -4,6 +4,9 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace CommandLine {
@@ -36,6 +39,58 @@ bool asksForText(const QStringList& arguments)
         }
     }
     return false;
+}
+
+QString errorBeforeWindowSystem(const QStringList& arguments)
+{
+    // What QApplication and its platform plugins take out of argv, with one dash or two.
+    static constexpr QLatin1StringView withValue[] = {"platform"_L1,
+                                                      "platformpluginpath"_L1,
+                                                      "platformtheme"_L1,
+                                                      "plugin"_L1,
+                                                      "qwindowgeometry"_L1,
+                                                      "geometry"_L1,
+                                                      "qwindowtitle"_L1,
+                                                      "title"_L1,
+                                                      "qwindowicon"_L1,
+                                                      "icon"_L1,
+                                                      "session"_L1,
+                                                      "display"_L1,
+                                                      "name"_L1,
+                                                      "visual"_L1,
+                                                      "style"_L1,
+                                                      "stylesheet"_L1};
+    static constexpr QLatin1StringView alone[] = {
+        "reverse"_L1, "testability"_L1, "nograb"_L1,       "dograb"_L1,
+        "sync"_L1,    "widgetcount"_L1, "qmljsdebugger"_L1};
+    static constexpr QLatin1StringView joined[] = {"qmljsdebugger="_L1, "style="_L1,
+                                                   "stylesheet="_L1};
+    QStringList left;
+    for (qsizetype k = 0; k < arguments.size(); ++k) {
+        const QString& argument = arguments[k];
+        if (k == 0 || argument == u"--"_s || !argument.startsWith(u'-')) {
+            if (argument == u"--"_s) {
+                left << arguments.sliced(k);
+                break;
+            }
+            left << argument;
+            continue;
+        }
+        const QStringView name = QStringView(argument).sliced(argument.startsWith(u"--"_s) ? 2 : 1);
+        const auto is = [name](QLatin1StringView option) { return name == option; };
+        if (std::any_of(std::begin(withValue), std::end(withValue), is)) {
+            ++k;
+            continue;
+        }
+        if (std::any_of(std::begin(alone), std::end(alone), is) ||
+            std::any_of(std::begin(joined), std::end(joined),
+                        [name](QLatin1StringView option) { return name.startsWith(option); }))
+            continue;
+        left << argument;
+    }
+    QCommandLineParser parser;
+    setUp(parser);
+    return parser.parse(left) ? QString() : parser.errorText();
 }
 
 QStringList locations(const QCommandLineParser& parser, const QByteArrayList& arguments,

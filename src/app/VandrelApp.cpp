@@ -3,6 +3,7 @@
 #include "app/UnusedElements.h"
 #include "app/VoiceLevelSetting.h"
 #include "desktop/MprisService.h"
+#include "desktop/TrackNotification.h"
 #include "locations/EntryLocation.h"
 #include "loudness/LoudnessCache.h"
 #include "platform/ShowRecorder.h"
@@ -16,7 +17,9 @@
 #include "playlist/AddedFiles.h"
 #include "playlist/PlaylistRules.h"
 #include "ui/EntryToolTips.h"
+#include "ui/NotifyMenuItem.h"
 #include "ui/PlaylistDrop.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +98,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     m_recorder = std::make_unique<ShowRecorder>();
     m_sequencer.setTrackObserver([this] {
         recordItem();
+        notifyTrack();
         changed();
     });
     connect(m_recorder.get(), &ShowRecorder::failed, this, [this](const QString& reason) {
@@ -125,10 +129,16 @@ VandrelApp::~VandrelApp() = default;
 void VandrelApp::start()
 {
     prepareCharacter(m_spk, m_state);
+    // Every window of ours, message boxes included, shows it in its title bar and task bar.
+    QApplication::setWindowIcon(ProgramIcon::icon());
     m_main.startup();
+    NotifyMenuItem::add(*m_main.windowMenu(), m_settings);
     m_mpris = std::make_unique<MprisService>(*this);
     m_mpris->setRaiseHandler([this] { raiseWindow(); });
     m_mpris->setQuitHandler([this] { m_main.close(); });
+    m_mpris->followEntries(m_playlist);
+    m_mpris->setTrackArt(&m_art);
+    m_notification = std::make_unique<TrackNotification>();
     m_mpris->registerOnSessionBus();
 }
 
@@ -318,12 +328,28 @@ void VandrelApp::setVolume(double volume)
 
 void VandrelApp::open(const QStringList& locations, OpenMode mode)
 {
+    open(locations, mode, {});
+}
+
+void VandrelApp::open(const QStringList& locations, OpenMode mode,
+                      const std::function<void(const QString& notAdded)>& told)
+{
     const AddedFiles::Result opened =
         AddedFiles::entries(locations, QDir::currentPath(), AddedFiles::Order::AsGiven);
     const int first = m_playlist.count();
     const int added = opened.entries.isEmpty() ? 0 : m_playlist.appendEntries(opened.entries);
     if (!opened.refused.isEmpty())
         tellNotOpened(opened.refused);
+    if (told) {
+        if (added > 0)
+            told({});
+        else if (!opened.refused.isEmpty())
+            told(AddedFiles::refusalText(opened.refused));
+        else if (!opened.entries.isEmpty())
+            told(u"The playlist is full: nothing was added to it."_s);
+        else
+            told(u"There was nothing to add to the playlist."_s);
+    }
     const IMediaPlayer::State state = m_mp1.PlayState();
     if (added > 0 && (mode == OpenMode::Play || state != IMediaPlayer::Playing)) {
         // A paused track would only resume: the new files are what was asked for.
@@ -395,6 +421,18 @@ void VandrelApp::recordItem()
         return;
     const Track track = currentTrack();
     m_recorder->item(track.artist, track.title);
+}
+
+void VandrelApp::notifyTrack()
+{
+    if (!m_notification || !m_settings.values().notify ||
+        m_mp1.PlayState() != IMediaPlayer::Playing)
+        return;
+    const Track track = currentTrack();
+    if (track.path.isEmpty())
+        return;
+    m_art.follow(track.path);
+    m_notification->show(track.artist, track.title, m_art.artUrl());
 }
 
 // Beside the player: the show goes on.

@@ -3,6 +3,7 @@
 #include "app/AsRunLog.h"
 #include "app/ShowLevels.h"
 #include "desktop/IPlaybackControl.h"
+#include "desktop/TrackArt.h"
 #include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
@@ -19,9 +20,11 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class MprisService;
+class TrackNotification;
 class PlaylistDrop;
 class ShowRecorder;
 
@@ -79,11 +82,17 @@ public:
     double volume() const override;
     void setVolume(double volume) override;
     void open(const QStringList& locations, OpenMode mode) override;
+    // As open; told, once the entries are in and before the first of them plays, why none was
+    // added (empty when some were).
+    void open(const QStringList& locations, OpenMode mode,
+              const std::function<void(const QString& notAdded)>& told);
 
 private:
     void wireWindows();
     void changed();
     void tellNotOpened(const QStringList& failures);
+    // The desktop notification of a track that has started, when it is switched on.
+    void notifyTrack();
     // The player that mp1 stands for now.
     const MediaPlayer& currentDeck() const;
     // "Record the show": a show started from stopped is recorded while it lasts.
@@ -113,7 +122,10 @@ private:
     Transport m_transport;
     StartWaiter m_startWaiter;
     AsRunLog m_asRun;
+    // The current track's number and cover, for the desktop.
+    TrackArt m_art{TrackArt::standardFolder()};
     std::unique_ptr<MprisService> m_mpris;
+    std::unique_ptr<TrackNotification> m_notification;
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;
     double m_volume = 1.0;

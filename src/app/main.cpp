@@ -12,6 +12,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+int badCommandLine(const QString& error)
+{
+    std::fprintf(stderr, "vandrel: %s\nTry 'vandrel --help' for more information.\n",
+                 qUtf8Printable(error));
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(u"Vandrel"_s);
@@ -27,16 +38,16 @@ int main(int argc, char** argv)
         parser.process(core);
         return 0;
     }
+    // Before the window system, which cannot start without a display.
+    if (const QString error = CommandLine::errorBeforeWindowSystem(arguments); !error.isEmpty())
+        return badCommandLine(error);
 
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(u"vandrel"_s);
     QCommandLineParser parser;
     CommandLine::setUp(parser);
-    if (!parser.parse(QApplication::arguments())) {
-        std::fprintf(stderr, "vandrel: %s\nTry 'vandrel --help' for more information.\n",
-                     qUtf8Printable(parser.errorText()));
-        return 1;
-    }
+    if (!parser.parse(QApplication::arguments()))
+        return badCommandLine(parser.errorText());
     // argv as QApplication has left it, without the options it took.
     QByteArrayList rawArguments;
     for (int k = 0; k < argc; ++k)
@@ -44,17 +55,26 @@ int main(int argc, char** argv)
     const QStringList locations = CommandLine::locations(parser, rawArguments, QDir::currentPath());
 
     InstanceService instance;
-    if (instance.claimSessionBus() == InstanceService::Claim::Taken &&
-        InstanceService::handOver(QDBusConnection::sessionBus(), locations))
-        return 0;
+    if (instance.claimSessionBus() == InstanceService::Claim::Taken) {
+        const InstanceService::HandOver handed =
+            InstanceService::handOver(QDBusConnection::sessionBus(), locations);
+        if (handed.outcome != InstanceService::HandOver::Outcome::Gone) {
+            if (!handed.message.isEmpty())
+                std::fprintf(stderr, "vandrel: %s\n", qUtf8Printable(handed.message));
+            return handed.outcome == InstanceService::HandOver::Outcome::Opened ? 0 : 1;
+        }
+    }
 
     VandrelApp vandrel;
     vandrel.start();
-    instance.setOpenHandler([&vandrel](const QStringList& handed) {
-        vandrel.raiseWindow();
-        if (!handed.isEmpty())
-            vandrel.open(handed, IPlaybackControl::OpenMode::PlayUnlessPlaying);
-    });
+    instance.setOpenHandler(
+        [&vandrel](const QStringList& handed, const InstanceService::Answer& answer) {
+            vandrel.raiseWindow();
+            if (handed.isEmpty())
+                answer({});
+            else
+                vandrel.open(handed, IPlaybackControl::OpenMode::PlayUnlessPlaying, answer);
+        });
     if (!locations.isEmpty()) {
         QMetaObject::invokeMethod(
             &vandrel,

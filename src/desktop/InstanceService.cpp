@@ -12,8 +12,10 @@ namespace {
 const QString serviceName = u"org.vandrel.Vandrel"_s;
 const QString objectPath = u"/org/vandrel/Vandrel"_s;
 const QString interfaceName = u"org.vandrel.Vandrel"_s;
-// The first player answers at once; this only bounds a hung one.
-constexpr int handOverTimeout = 10000;
+const QString notAddedError = u"org.vandrel.Vandrel.Error.NotAdded"_s;
+// The first player answers as soon as it has walked the files; beyond this it is stopped or
+// hung, and a second player beside it would only play over it once it goes on.
+constexpr int handOverTimeout = 5000;
 
 } // namespace
 
@@ -52,26 +54,47 @@ InstanceService::Claim InstanceService::claimSessionBus()
     return sessionBusAvailable() ? claim(QDBusConnection::sessionBus()) : Claim::NoBus;
 }
 
-void InstanceService::setOpenHandler(std::function<void(const QStringList&)> open)
+void InstanceService::setOpenHandler(std::function<void(const QStringList&, const Answer&)> open)
 {
     m_open = std::move(open);
 }
 
-bool InstanceService::handOver(const QDBusConnection& bus, const QStringList& locations)
+InstanceService::HandOver InstanceService::handOver(const QDBusConnection& bus,
+                                                    const QStringList& locations)
 {
     QDBusMessage call =
         QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, u"Open"_s);
     call << locations;
-    return bus.call(call, QDBus::Block, handOverTimeout).type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, handOverTimeout);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return {HandOver::Outcome::Opened, {}};
+    if (reply.errorName() == notAddedError)
+        return {HandOver::Outcome::NotAdded, reply.errorMessage()};
+    if (reply.errorName() == u"org.freedesktop.DBus.Error.NoReply"_s ||
+        reply.errorName() == u"org.freedesktop.DBus.Error.Timeout"_s)
+        return {HandOver::Outcome::NoAnswer,
+                u"Vandrel is running but did not answer within %1 seconds (it may be stopped or "
+                "busy); no second player was started."_s.arg(handOverTimeout / 1000)};
+    return {HandOver::Outcome::Gone, reply.errorMessage()};
 }
 
 void InstanceService::Open(const QStringList& locations)
 {
+    Answer answer = [](const QString&) {};
+    if (calledFromDBus()) {
+        setDelayedReply(true);
+        answer = [call = message(), bus = connection()](const QString& notAdded) {
+            bus.send(notAdded.isEmpty() ? call.createReply()
+                                        : call.createErrorReply(notAddedError, notAdded));
+        };
+    }
     QMetaObject::invokeMethod(
         this,
-        [this, locations] {
+        [this, locations, answer] {
             if (m_open)
-                m_open(locations);
+                m_open(locations, answer);
+            else
+                answer({});
         },
         Qt::QueuedConnection);
 }

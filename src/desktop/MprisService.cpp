@@ -4,6 +4,7 @@
 #include "desktop/MprisPlayerAdaptor.h"
 #include "desktop/MprisRootAdaptor.h"
 #include "desktop/SessionBus.h"
+#include "desktop/TrackArt.h"
 #include "locations/EntryLocation.h"
 
 #include <QCoreApplication>
@@ -27,11 +28,6 @@ bool hasTrack(const IPlaybackControl::Track& track)
     return !track.path.isEmpty() && track.index >= 0;
 }
 
-QString trackIdOf(const IPlaybackControl::Track& track)
-{
-    return u"/org/vandrel/track/"_s + QString::number(track.index);
-}
-
 QString statusText(IMediaPlayer::State state)
 {
     switch (state) {
@@ -42,25 +38,6 @@ QString statusText(IMediaPlayer::State state)
     default:
         return u"Stopped"_s;
     }
-}
-
-QVariantMap metadataOf(const IPlaybackControl::Track& track)
-{
-    QVariantMap map;
-    if (!hasTrack(track))
-        return map;
-    map.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(trackIdOf(track))));
-    if (track.length > 0)
-        map.insert(u"mpris:length"_s, QVariant::fromValue(qlonglong(track.length)));
-    if (!track.artist.isEmpty())
-        map.insert(u"xesam:artist"_s, QStringList{track.artist});
-    if (!track.title.isEmpty())
-        map.insert(u"xesam:title"_s, track.title);
-    if (!track.album.isEmpty())
-        map.insert(u"xesam:album"_s, track.album);
-    if (track.url.isValid())
-        map.insert(u"xesam:url"_s, track.url.toString(QUrl::FullyEncoded));
-    return map;
 }
 
 } // namespace
@@ -99,8 +76,48 @@ bool MprisService::registerOn(const QDBusConnection& bus)
     m_bus = connection;
     m_serviceName = name;
     m_announced = playerProperties();
-    m_announcedTrack = m_control.currentTrack();
+    m_announcedMetadata = metadata();
     return true;
+}
+
+void MprisService::followEntries(const QAbstractItemModel& entries)
+{
+    m_ids.emplace(entries);
+}
+
+void MprisService::setTrackArt(TrackArt* art)
+{
+    m_art = art;
+}
+
+QString MprisService::trackIdOf(const IPlaybackControl::Track& track) const
+{
+    return u"/org/vandrel/track/"_s + QString::number(m_ids ? m_ids->id(track.index) : track.index);
+}
+
+QVariantMap MprisService::metadataOf(const IPlaybackControl::Track& track) const
+{
+    QVariantMap map;
+    if (m_art)
+        m_art->follow(hasTrack(track) ? track.path : QString());
+    if (!hasTrack(track))
+        return map;
+    map.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(trackIdOf(track))));
+    if (track.length > 0)
+        map.insert(u"mpris:length"_s, QVariant::fromValue(qlonglong(track.length)));
+    if (!track.artist.isEmpty())
+        map.insert(u"xesam:artist"_s, QStringList{track.artist});
+    if (!track.title.isEmpty())
+        map.insert(u"xesam:title"_s, track.title);
+    if (!track.album.isEmpty())
+        map.insert(u"xesam:album"_s, track.album);
+    if (track.url.isValid())
+        map.insert(u"xesam:url"_s, track.url.toString(QUrl::FullyEncoded));
+    if (m_art && m_art->trackNumber() > 0)
+        map.insert(u"xesam:trackNumber"_s, m_art->trackNumber());
+    if (m_art && m_art->artUrl().isValid())
+        map.insert(u"mpris:artUrl"_s, m_art->artUrl().toString(QUrl::FullyEncoded));
+    return map;
 }
 
 bool MprisService::registerOnSessionBus()
@@ -129,11 +146,11 @@ void MprisService::changed()
         if (m_announced.value(it.key()) != it.value())
             properties.insert(it.key(), it.value());
     }
-    const IPlaybackControl::Track track = m_control.currentTrack();
-    if (track != m_announcedTrack)
-        properties.insert(u"Metadata"_s, metadataOf(track));
+    const QVariantMap metadataNow = metadata();
+    if (metadataNow != m_announcedMetadata)
+        properties.insert(u"Metadata"_s, metadataNow);
     m_announced = now;
-    m_announcedTrack = track;
+    m_announcedMetadata = metadataNow;
     if (!properties.isEmpty())
         announce(properties);
 }

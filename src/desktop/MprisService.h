@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/EntryIds.h"
 #include "desktop/IPlaybackControl.h"
 
 #include <QDBusConnection>
@@ -11,6 +12,8 @@
 #include <optional>
 
 class MprisPlayerAdaptor;
+class QAbstractItemModel;
+class TrackArt;
 
 // The player on the session bus as an MPRIS2 media player, so media keys and the desktop's
 // player widgets reach the same commands as the buttons.
@@ -35,6 +38,12 @@ public:
     bool registerOnSessionBus();
     // The bus name taken; empty while not registered.
     QString serviceName() const { return m_serviceName; }
+
+    // The list the tracks' indexes count in: a track keeps its mpris:trackid while entries are
+    // inserted or removed around it. Without one, the id is the index.
+    void followEntries(const QAbstractItemModel& entries);
+    // Where the track number and the cover come from; none: they are left out.
+    void setTrackArt(TrackArt* art);
 
     void changed();
     // Tells the desktop that the position jumped (the position bar, a seek from the bus).
@@ -68,6 +77,8 @@ public:
 
 private:
     QVariantMap playerProperties() const;
+    QString trackIdOf(const IPlaybackControl::Track& track) const;
+    QVariantMap metadataOf(const IPlaybackControl::Track& track) const;
     void announce(const QVariantMap& properties);
 
     IPlaybackControl& m_control;
@@ -75,7 +86,10 @@ private:
     std::optional<QDBusConnection> m_bus;
     QString m_serviceName;
     QVariantMap m_announced;
-    IPlaybackControl::Track m_announcedTrack;
+    QVariantMap m_announcedMetadata;
+    // Asked from the const getters of the bus; what they change is only what they remember.
+    mutable std::optional<EntryIds> m_ids;
+    TrackArt* m_art = nullptr;
     std::function<void()> m_raise;
     std::function<void()> m_quit;
 };

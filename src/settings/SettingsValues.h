@@ -32,6 +32,7 @@ struct SettingsValues
     QString recordFolder{};   // where each show is recorded; empty: not recorded
     bool asRunLog = false;    // each item that aired goes into the day's as-run log
     QString recordFormat = SettingsDefaults::recordFormat; // "ogg" (Ogg Vorbis) or "flac"
+    bool notify = false; // the desktop's notification names each track as it starts
 
     bool operator==(const SettingsValues&) const = default;
 };

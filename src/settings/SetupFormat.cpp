@@ -45,6 +45,7 @@ constexpr QLatin1StringView speechCommand("SpeechCommand=");
 constexpr QLatin1StringView recordFolder("RecordFolder=");
 constexpr QLatin1StringView asRunLog("AsRunLog=");
 constexpr QLatin1StringView recordFormat("RecordFormat=");
+constexpr QLatin1StringView notify("Notify=");
 } // namespace Key
 
 constexpr QLatin1StringView randomOrder("random");
@@ -206,6 +207,8 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
                         d.settings.recordFormat == SettingsDefaults::recordFormatFlac
                             ? u"FLAC"_s
                             : u"Ogg Vorbis"_s));
+        } else if (line.startsWith(Key::notify)) {
+            d.settings.notify = line.sliced(Key::notify.size()).trimmed() == u"1"_s;
         } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
             for (const QStringView part :
@@ -313,6 +316,7 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     s.recordFolder = defaults.recordFolder;
     s.asRunLog = defaults.asRunLog;
     s.recordFormat = defaults.recordFormat;
+    s.notify = defaults.notify;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -415,6 +419,8 @@ WriteResult write(const Values& values)
         lines << Key::asRunLog + u'1';
     if (s.recordFormat == SettingsDefaults::recordFormatFlac)
         lines << Key::recordFormat + s.recordFormat;
+    if (s.notify)
+        lines << Key::notify + u'1';
     return {TextCodec::encodeLines(lines), {}};
 }
 

@@ -6,11 +6,13 @@
 
 #include <QCommandLineParser>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -33,11 +35,16 @@ private Q_SLOTS:
     void cleanup();
     void textOnly_data();
     void textOnly();
+    void checkedBeforeWindowSystem_data();
+    void checkedBeforeWindowSystem();
     void locationsKeepTheirBytes_data();
     void locationsKeepTheirBytes();
     void argumentsPlayAtFirstStart();
     void byteNameFirstAsGiven();
     void secondStartHandsOver();
+    void handOverAddingNothingFails_data();
+    void handOverAddingNothingFails();
+    void stoppedFirstPlayerIsNotDoubled();
 
 private:
     // The program on the test's bus with an offscreen window and no sound server; or program
@@ -127,6 +134,11 @@ void TestCommandLine::textOnly_data()
     QTest::newRow("-v") << QStringList{u"-v"_s} << false << 0 << u"Vandrel 1.1.0"_s << QString();
     QTest::newRow("unknown option")
         << QStringList{u"--shuffle"_s} << true << 1 << QString() << u"Unknown option 'shuffle'"_s;
+    QTest::newRow("unknown option without a display")
+        << QStringList{u"--bogus"_s} << false << 1 << QString() << u"Unknown option 'bogus'"_s;
+    QTest::newRow("the window system's options are no error before it starts")
+        << QStringList{u"-style"_s, u"fusion"_s, u"--reverse"_s, u"--bogus"_s} << false << 1
+        << QString() << u"Unknown option 'bogus'"_s;
     QTest::newRow("unknown option beside help") << QStringList{u"--help"_s, u"--loud"_s} << false
                                                 << 1 << QString() << u"Unknown option 'loud'"_s;
 }
@@ -157,6 +169,33 @@ void TestCommandLine::textOnly()
     QVERIFY2(program.exitCode() == exitCode, qPrintable(stdErr));
     QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+void TestCommandLine::checkedBeforeWindowSystem_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("files") << QStringList{u"a.mp3"_s, u"/m/b.m3u"_s} << QString();
+    QTest::newRow("an option of ours") << QStringList{u"--version"_s} << QString();
+    QTest::newRow("unknown") << QStringList{u"--bogus"_s} << u"Unknown option 'bogus'."_s;
+    QTest::newRow("the window system's, each way it takes them")
+        << QStringList{u"-platform"_s,     u"offscreen"_s, u"--display"_s, u":9"_s,
+                       u"-style=fusion"_s, u"--reverse"_s, u"a.mp3"_s}
+        << QString();
+    // Its value is taken with it, whatever it looks like.
+    QTest::newRow("a value that looks like an option")
+        << QStringList{u"-qwindowtitle"_s, u"-x"_s, u"-y"_s} << u"Unknown option 'y'."_s;
+    QTest::newRow("after --, a file name")
+        << QStringList{u"--"_s, u"--bogus"_s, u"-platform"_s} << QString();
+}
+
+void TestCommandLine::checkedBeforeWindowSystem()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
+    QCOMPARE(CommandLine::errorBeforeWindowSystem(QStringList{u"vandrel"_s} + arguments), error);
 }
 
 void TestCommandLine::locationsKeepTheirBytes_data()
@@ -255,6 +294,69 @@ void TestCommandLine::secondStartHandsOver()
              QUrl::fromLocalFile(one).toString(QUrl::FullyEncoded));
     quitPlayer(*m_first);
     QCOMPARE(m_first->exitCode(), 0);
+}
+
+void TestCommandLine::handOverAddingNothingFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("a text file") << QStringList{u"notes.txt"_s} << u"notes.txt"_s;
+    QTest::newRow("a missing file") << QStringList{u"gone.mp3"_s} << u"gone.mp3"_s;
+}
+
+// What was refused is said where the start was typed; the running player goes on as it was.
+void TestCommandLine::handOverAddingNothingFails()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+
+    QVERIFY(!TestMedia::textFile(m_dir.path(), u"notes.txt"_s, "no music\n").isEmpty());
+    m_first = startPlayer({});
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+
+    std::unique_ptr<QProcess> second = startPlayer(arguments);
+    QVERIFY(second->waitForFinished(15000));
+    const QString stdErr = QString::fromLocal8Bit(second->readAllStandardError());
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second->exitCode() == 1, qPrintable(stdErr));
+    QVERIFY2(stdErr.contains(u"not added"_s) && stdErr.contains(named), qPrintable(stdErr));
+    QVERIFY(m_first->state() == QProcess::Running);
+    QCOMPARE(property(u"CanPlay"_s), QVariant(false));
+    quitPlayer(*m_first);
+}
+
+// A first player that cannot answer (stopped, or hung) is told of, and no second one opens to
+// play over it once it goes on.
+void TestCommandLine::stoppedFirstPlayerIsNotDoubled()
+{
+    const QString track = TestMedia::tone(m_dir.path(), u"held.wav"_s, 20.0);
+    QVERIFY(!track.isEmpty());
+    m_first = startPlayer({});
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+    const auto first = static_cast<pid_t>(m_first->processId());
+    QCOMPARE(::kill(first, SIGSTOP), 0);
+
+    QElapsedTimer took;
+    took.start();
+    std::unique_ptr<QProcess> second = startPlayer({u"held.wav"_s});
+    const bool ended = second->waitForFinished(10000);
+    const qint64 elapsed = took.elapsed();
+    const QString stdErr = QString::fromLocal8Bit(second->readAllStandardError());
+    QCOMPARE(::kill(first, SIGCONT), 0);
+    QVERIFY2(ended, qPrintable(stdErr));
+    QVERIFY2(elapsed < 6000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second->exitCode() == 1, qPrintable(stdErr));
+    QVERIFY2(stdErr.contains(u"did not answer"_s), qPrintable(stdErr));
+
+    // Once it goes on, it reads the call that was waiting for it; there is still one player.
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 10000);
+    const QStringList names = m_bus.client().interface()->registeredServiceNames().value();
+    QCOMPARE(names.filter(u"org.mpris.MediaPlayer2.vandrel"_s).size(), 1);
+    quitPlayer(*m_first);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

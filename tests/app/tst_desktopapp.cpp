@@ -1,5 +1,6 @@
 // The whole player on the desktop: MPRIS calls from another connection, files handed to it,
 // the master volume, all through the real GStreamer pipeline into fake or file sinks.
+#include "FakeNotificationServer.h"
 #include "ModalWindows.h"
 #include "PrivateBus.h"
 #include "TestMedia.h"
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void showPlaysOnFromTrackToTrack();
     void openAppendsAndPlays();
     void masterVolumeScalesMusicAfterTheDuckAndTheVoice();
+    void trackIdStaysWhileEntriesMoveBeforeIt();
+    void trackStartsNotifiedWhenSwitchedOn_data();
+    void trackStartsNotifiedWhenSwitchedOn();
 
 private:
     QDBusMessage call(const QString& method, const QVariantList& arguments = {})
@@ -426,6 +430,72 @@ void TestDesktopApp::openAppendsAndPlays()
     QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Stopped"_s, 5000);
     QCOMPARE(m_app->state().i(), 3);
     QCOMPARE(property(u"Metadata"_s).toMap(), QVariantMap{});
+}
+
+void TestDesktopApp::trackIdStaysWhileEntriesMoveBeforeIt()
+{
+    QList<PlaylistEntry> tracks;
+    for (int n = 0; n < 3; ++n) {
+        const QString track = TestMedia::tone(m_dir.path(), u"kept%1.wav"_s.arg(n), 6.0);
+        QVERIFY(!track.isEmpty());
+        tracks << PlaylistEntry{u"kept %1"_s.arg(n), track};
+    }
+    append(tracks);
+    QCOMPARE(call(u"Play"_s).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 5000);
+    const QVariantMap before = property(u"Metadata"_s).toMap();
+    QCOMPARE(before.value(u"xesam:url"_s).toString(), fileUrl(tracks[0].path));
+
+    // The last entry moved before the one playing: the show follows it, and so does its id.
+    QVERIFY(m_app->playlist().move(2, 0));
+    QCOMPARE(m_app->state().i(), 1);
+    const QVariantMap after = property(u"Metadata"_s).toMap();
+    QCOMPARE(after.value(u"xesam:url"_s), before.value(u"xesam:url"_s));
+    QCOMPARE(after.value(u"mpris:trackid"_s).value<QDBusObjectPath>(),
+             before.value(u"mpris:trackid"_s).value<QDBusObjectPath>());
+}
+
+void TestDesktopApp::trackStartsNotifiedWhenSwitchedOn_data()
+{
+    QTest::addColumn<bool>("on");
+
+    QTest::newRow("off, as by default") << false;
+    QTest::newRow("on") << true;
+}
+
+void TestDesktopApp::trackStartsNotifiedWhenSwitchedOn()
+{
+    QFETCH(bool, on);
+
+    FakeNotificationServer server;
+    QVERIFY(server.serve(m_bus.client()));
+    QList<PlaylistEntry> tracks;
+    for (int n = 0; n < 2; ++n) {
+        const QString track = TestMedia::tone(m_dir.path(), u"told%1.mp3"_s.arg(n), 1.0,
+                                              u"Artist %1"_s.arg(n), u"Title %1"_s.arg(n));
+        QVERIFY(!track.isEmpty());
+        tracks << PlaylistEntry{u"told %1"_s.arg(n), track, true};
+    }
+    append(tracks);
+    QCOMPARE(m_app->settings().values().notify, false);
+    m_app->settings().set(&SettingsValues::notify, on);
+
+    call(u"Play"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->state().i() == 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->sequencer().liveSequences(), 0, 5000);
+    m_bus.sync();
+    if (!on) {
+        QCOMPARE(server.shown.size(), 0);
+        return;
+    }
+    QCOMPARE(server.shown.size(), 2);
+    for (int n = 0; n < 2; ++n) {
+        QCOMPARE(server.shown[n].summary, u"Title %1"_s.arg(n));
+        QCOMPARE(server.shown[n].body, u"Artist %1"_s.arg(n));
+    }
+    // The second track's takes the first one's place.
+    QCOMPARE(server.shown[0].replaces, 0u);
+    QCOMPARE(server.shown[1].replaces, 41u);
 }
 
 // Sound written as fast as it is made: each run is one file, measured afterwards.

@@ -1,5 +1,7 @@
 #include "desktop/MediaTypes.h"
+#include "desktop/MprisPlayerAdaptor.h"
 #include "desktop/MprisService.h"
+#include "desktop/TrackArt.h"
 
 #include "PrivateBus.h"
 
@@ -12,10 +14,16 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -135,6 +143,12 @@ private Q_SLOTS:
     void mimeTypesNameWhatThePlaylistTakes();
     void volumeIsWritable_data();
     void volumeIsWritable();
+    void rateIsWritableAndStays_data();
+    void rateIsWritableAndStays();
+    void introspectionDescribesWhatIsAnswered();
+    void metadataHasNumberAndCover_data();
+    void metadataHasNumberAndCover();
+    void trackIdStaysWithItsEntry();
     void changedAnnouncesOnlyDifferences();
     void raiseAndQuitOnlyWithHandlers();
     void secondPlayerTakesInstanceName();
@@ -544,6 +558,224 @@ void TestMpris::volumeIsWritable()
     QCOMPARE(m_control.calls, QStringList{u"setVolume "_s + QString::number(set)});
     QCOMPARE(property(playerInterface, u"Volume"_s), QVariant(set));
     QCOMPARE(recorder.changes, (QList<QVariantMap>{{{u"Volume"_s, set}}}));
+}
+
+void TestMpris::rateIsWritableAndStays_data()
+{
+    QTest::addColumn<double>("asked");
+
+    QTest::newRow("the rate it plays at") << 1.0;
+    QTest::newRow("double") << 2.0;
+    QTest::newRow("half") << 0.5;
+    QTest::newRow("zero") << 0.0;
+}
+
+// It plays at one rate: a desktop may set that one, and any other is let be.
+void TestMpris::rateIsWritableAndStays()
+{
+    QFETCH(double, asked);
+
+    m_control.state = IMediaPlayer::Playing;
+    PropertiesChangedRecorder recorder;
+    listen(recorder);
+    const QDBusMessage reply =
+        call(u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
+             {playerInterface, u"Rate"_s, QVariant::fromValue(QDBusVariant(asked))});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    settle();
+    QCOMPARE(property(playerInterface, u"Rate"_s), QVariant(1.0));
+    QVERIFY(m_control.calls.isEmpty());
+    QVERIFY(recorder.changes.isEmpty());
+}
+
+// The interface is described by hand: it must name every property, method and signal the
+// adaptor answers, as the adaptor types and offers them.
+void TestMpris::introspectionDescribesWhatIsAnswered()
+{
+    const QDBusMessage reply = call(u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QXmlStreamReader xml(reply.arguments().value(0).toString());
+    bool inPlayer = false;
+    QString property;
+    QMap<QString, QString> access;
+    QMap<QString, QString> signalling;
+    QStringList members;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"interface"_s)
+            inPlayer = false;
+        if (!xml.isStartElement())
+            continue;
+        const QString name = xml.attributes().value(u"name"_s).toString();
+        if (xml.name() == u"interface"_s)
+            inPlayer = name == playerInterface;
+        else if (!inPlayer)
+            continue;
+        else if (xml.name() == u"property"_s) {
+            property = name;
+            access.insert(name, xml.attributes().value(u"access"_s).toString());
+        } else if (xml.name() == u"method"_s || xml.name() == u"signal"_s) {
+            property.clear();
+            members << name;
+        } else if (xml.name() == u"annotation"_s && !property.isEmpty() &&
+                   name == u"org.freedesktop.DBus.Property.EmitsChangedSignal"_s)
+            signalling.insert(property, xml.attributes().value(u"value"_s).toString());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+    const QMetaObject& adaptor = MprisPlayerAdaptor::staticMetaObject;
+    QStringList answered;
+    for (int k = adaptor.propertyOffset(); k < adaptor.propertyCount(); ++k) {
+        const QMetaProperty p = adaptor.property(k);
+        answered << QString::fromLatin1(p.name());
+        QCOMPARE(access.value(QString::fromLatin1(p.name())),
+                 p.isWritable() ? u"readwrite"_s : u"read"_s);
+    }
+    QStringList described = access.keys();
+    answered.sort();
+    QCOMPARE(described, answered);
+    QStringList methods;
+    for (int k = adaptor.methodOffset(); k < adaptor.methodCount(); ++k)
+        methods << QString::fromLatin1(adaptor.method(k).name());
+    methods.sort();
+    members.sort();
+    QCOMPARE(members, methods);
+    QCOMPARE(access.value(u"Rate"_s), u"readwrite"_s);
+    QCOMPARE(signalling, (QMap<QString, QString>{{u"Position"_s, u"false"_s}}));
+}
+
+void TestMpris::metadataHasNumberAndCover_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("encode");
+
+    QTest::newRow("MP3, ID3v2") << u"covered.mp3"_s
+                                << QStringList{u"-c:a"_s, u"libmp3lame"_s,     u"-c:v"_s,
+                                               u"copy"_s, u"-id3v2_version"_s, u"3"_s};
+    QTest::newRow("FLAC") << u"covered.flac"_s
+                          << QStringList{u"-c:a"_s, u"flac"_s, u"-c:v"_s, u"copy"_s};
+    QTest::newRow("M4A") << u"covered.m4a"_s
+                         << QStringList{u"-c:a"_s, u"aac"_s, u"-c:v"_s, u"copy"_s};
+}
+
+// The tagged number and the embedded cover, as a file of its own while the track is current.
+void TestMpris::metadataHasNumberAndCover()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, encode);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString cover = dir.filePath(u"cover.png"_s);
+    QVERIFY(picture.save(cover));
+    QFile coverFile(cover);
+    QVERIFY(coverFile.open(QIODevice::ReadOnly));
+    const QByteArray coverBytes = coverFile.readAll();
+    const QString path = dir.filePath(fileName);
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg.start(u"ffmpeg"_s,
+                 QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                             u"sine=frequency=440:duration=1"_s, u"-i"_s, cover, u"-map"_s,
+                             u"0:a"_s, u"-map"_s, u"1:v"_s, u"-disposition:v"_s, u"attached_pic"_s,
+                             u"-metadata"_s, u"track=7"_s} +
+                     encode + QStringList{path});
+    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QString plain = dir.filePath(u"plain.flac"_s);
+    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                               u"sine=frequency=440:duration=1"_s, plain});
+    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+
+    TrackArt art(dir.filePath(u"art"_s));
+    m_service->setTrackArt(&art);
+    m_control.state = IMediaPlayer::Playing;
+    m_control.track = {u"A"_s, u"B"_s, {}, path, QUrl::fromLocalFile(path), 0, 1000000};
+    PropertiesChangedRecorder recorder;
+    listen(recorder);
+    const QVariantMap metadata = property(playerInterface, u"Metadata"_s).toMap();
+    const QVariant number = metadata.value(u"xesam:trackNumber"_s);
+    QCOMPARE(number.metaType(), QMetaType::fromType<int>());
+    QCOMPARE(number.toInt(), 7);
+    const QVariant artUrl = metadata.value(u"mpris:artUrl"_s);
+    QCOMPARE(artUrl.metaType(), QMetaType::fromType<QString>());
+    const QUrl url(artUrl.toString());
+    QVERIFY2(url.isLocalFile() && url.toLocalFile().startsWith(dir.filePath(u"art/"_s)),
+             qPrintable(artUrl.toString()));
+    QFile written(url.toLocalFile());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), coverBytes);
+
+    // Another track, without a number or a cover: the file goes with the one it belonged to.
+    m_control.track = {u"C"_s, u"D"_s, {}, plain, QUrl::fromLocalFile(plain), 1, 1000000};
+    m_service->changed();
+    sync();
+    QCOMPARE(recorder.changes.size(), 1);
+    const QVariantMap next = recorder.changes[0].value(u"Metadata"_s).toMap();
+    QVERIFY(!next.contains(u"xesam:trackNumber"_s));
+    QVERIFY(!next.contains(u"mpris:artUrl"_s));
+    QVERIFY(!QFile::exists(url.toLocalFile()));
+
+    // Back to it, then stopped: none is current, and the file is gone again.
+    m_control.track.path = path;
+    m_service->changed();
+    QVERIFY(QFile::exists(url.toLocalFile()));
+    m_control.track = {};
+    m_control.state = IMediaPlayer::Stopped;
+    m_service->changed();
+    QVERIFY(!QFile::exists(url.toLocalFile()));
+    m_service.reset();
+}
+
+// An entry inserted before the one playing moves it down, but not its id; each entry that is
+// played keeps an id of its own.
+void TestMpris::trackIdStaysWithItsEntry()
+{
+    QStringListModel entries({u"a"_s, u"b"_s, u"c"_s});
+    m_service->followEntries(entries);
+    m_control.state = IMediaPlayer::Playing;
+    m_control.canSeek = true;
+    m_control.count = 3;
+    m_control.index = 1;
+    m_control.track = {u"A"_s, u"B"_s, {}, u"/m/b.mp3"_s, QUrl(u"file:///m/b.mp3"_s), 1, 60000000};
+    const auto trackId = [this] {
+        return property(playerInterface, u"Metadata"_s)
+            .toMap()
+            .value(u"mpris:trackid"_s)
+            .value<QDBusObjectPath>()
+            .path();
+    };
+    const QString b = trackId();
+    QCOMPARE(b, u"/org/vandrel/track/1"_s);
+    PropertiesChangedRecorder recorder;
+    listen(recorder);
+
+    QVERIFY(entries.insertRows(0, 1));
+    m_control.track.index = m_control.index = 2;
+    m_control.count = 4;
+    m_service->changed();
+    sync();
+    QCOMPARE(trackId(), b);
+    // Nothing the desktop sees of the track has changed.
+    for (const QVariantMap& change : std::as_const(recorder.changes))
+        QVERIFY(!change.contains(u"Metadata"_s));
+    QCOMPARE(
+        call(playerInterface, u"SetPosition"_s,
+             {QVariant::fromValue(QDBusObjectPath(b)), QVariant::fromValue(qlonglong(5000000))})
+            .type(),
+        QDBusMessage::ReplyMessage);
+    settle();
+    QCOMPARE(m_control.calls, QStringList{u"setPosition 5000000"_s});
+
+    QStringList ids{b};
+    for (const int row : {3, 1, 0}) {
+        m_control.track.index = row;
+        ids << trackId();
+    }
+    m_control.track.index = 2;
+    QCOMPARE(trackId(), b);
+    QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size());
 }
 
 void TestMpris::changedAnnouncesOnlyDifferences()

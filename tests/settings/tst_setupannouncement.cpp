@@ -151,9 +151,19 @@ private Q_SLOTS:
                "AnnounceEvery=2\r\nTimeCall={time}\r\nStationId=ID\r\nStationIdEvery=999m\r\n"
                "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\nRecordFolder=/r\r\n"
                "AsRunLog=1\r\nRecordFormat=flac\r\n"_ba;
+        s.notify = true;
+        QTest::newRow("the notification after the recording's format")
+            << s
+            << "Crossfade=1\r\nTemplateCount=2\r\na\r\nb\r\nTemplateOrder=random\r\n"
+               "AnnounceEvery=2\r\nTimeCall={time}\r\nStationId=ID\r\nStationIdEvery=999m\r\n"
+               "SpeechCommand=espeak-ng -v {voice} -w {out} \"{text}\"\r\nRecordFolder=/r\r\n"
+               "AsRunLog=1\r\nRecordFormat=flac\r\nNotify=1\r\n"_ba;
         s = {};
         s.recordFormat = u"flac"_s;
         QTest::newRow("recorded as FLAC") << s << "RecordFormat=flac\r\n"_ba;
+        s = {};
+        s.notify = true;
+        QTest::newRow("notification alone") << s << "Notify=1\r\n"_ba;
     }
     void roundTrip()
     {
@@ -170,6 +180,7 @@ private Q_SLOTS:
         QCOMPARE(describe(r.data.settings), describe(expected));
         QCOMPARE(r.data.settings.crossfade, settings.crossfade);
         QCOMPARE(r.data.settings.asRunLog, settings.asRunLog);
+        QCOMPARE(r.data.settings.notify, settings.notify);
         QCOMPARE(SetupFormat::write(r.data).bytes, bytes);
     }
 
