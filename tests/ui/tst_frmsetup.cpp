@@ -124,6 +124,7 @@ private Q_SLOTS:
     void valueDefaults();
     void fullSetPlaylistOnlyTwiceEqualsOnce();
     void playlistOnlyWidthFollowsPlayer();
+    void playlistOnlyKeepsItsOuterSizeWhenTheFrameComesLate();
     void fullSetSelectsCurrentTrack_data();
     void fullSetSelectsCurrentTrack();
     void setWhileDockedThenOk();
@@ -454,6 +455,27 @@ void TestFrmSetup::playlistOnlyWidthFollowsPlayer()
         f.setup.FullSet();
         QCOMPARE(f.setup.frameGeometry().width(), f.player.playerFrame().width());
     }
+}
+
+// The window manager tells a window's frame only once it is shown: a height set before that
+// is an outer height all the same, at the player's outer width.
+void TestFrmSetup::playlistOnlyKeepsItsOuterSizeWhenTheFrameComesLate()
+{
+    Fixture f;
+    f.player.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.player.window));
+    f.player.toggle = true;
+    f.setup.PLOnly = true;
+    f.setup.FullSet();
+    f.setup.setOuterHeight(twips(1000));
+    f.setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.setup));
+    if (f.setup.frameGeometry().size() == f.setup.size())
+        QSKIP("The platform draws no window frames.");
+    QTRY_COMPARE(f.setup.frameGeometry().size(),
+                 QSize(f.player.playerFrame().width(), twips(1000)));
+    f.setup.setOuterHeight(twips(3550));
+    QCOMPARE(f.setup.frameGeometry().size(), QSize(f.player.playerFrame().width(), twips(3550)));
 }
 
 void TestFrmSetup::fullSetSelectsCurrentTrack_data()
