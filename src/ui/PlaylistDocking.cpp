@@ -27,13 +27,6 @@ QRect twipsOf(const QRect& px)
     return {toTwips(px.x()), toTwips(px.y()), toTwips(px.width()), toTwips(px.height())};
 }
 
-// A window's height here is its outer height, caption and borders included.
-void setOuterHeight(QWidget* window, int px)
-{
-    const int frame = window->frameGeometry().height() - window->height();
-    window->resize(window->width(), std::max(0, px - frame));
-}
-
 } // namespace
 
 PlaylistDocking::PlaylistDocking(QWidget& player, QAbstractButton& toggle)
@@ -97,7 +90,7 @@ void PlaylistDocking::toggled()
         setup->hide();
         setup->FullSet();
         setup->show();
-        setOuterHeight(setup, 0);
+        setup->setOuterHeight(0);
         const QRect player = m_player.frameGeometry();
         if (Docking::withinCapture(setup->frameGeometry().topLeft() * twipsPerPixel,
                                    player.topLeft() * twipsPerPixel)) {
@@ -107,7 +100,7 @@ void PlaylistDocking::toggled()
             slidePL->start();
             return;
         }
-        setOuterHeight(setup, twips(playlistHeight));
+        setup->setOuterHeight(twips(playlistHeight));
     } else {
         setup->PLOnly = false;
         setup->hide();
@@ -121,7 +114,7 @@ void PlaylistDocking::slideStep(int step)
         return;
     // A frame of the animation may span several steps: each is taken, in order.
     for (int k = m_slideShown + 1; k <= step; ++k)
-        setOuterHeight(m_setup, twips(k < slideSteps ? k * slideStepTwips : playlistHeight));
+        m_setup->setOuterHeight(twips(k < slideSteps ? k * slideStepTwips : playlistHeight));
     m_slideShown = std::max(m_slideShown, step);
     if (step == slideSteps)
         m_player.activateWindow();

@@ -318,8 +318,13 @@ void frmMain::audioOutputBack()
 
 void frmMain::watchPosition()
 {
-    if (mp1.PlayState() != IMediaPlayer::Playing || tmrPosition->isActive())
+    if (tmrPosition->isActive())
         return;
+    // The refresh rests while nothing plays, so a stop after a pause shows here or not at all.
+    if (mp1.PlayState() != IMediaPlayer::Playing) {
+        refreshPosition();
+        return;
+    }
     tmrPosition->start();
     refreshPosition();
 }

@@ -95,7 +95,7 @@ public Q_SLOTS:
     void noAudioOutput();
     // The sound is back: the notice goes, and the next outage is told again.
     void audioOutputBack();
-    // Starts the position bar's refresh when mp1 has begun playing.
+    // Starts the position bar's refresh when mp1 has begun playing; else shows where it rests.
     void watchPosition();
 
 Q_SIGNALS:

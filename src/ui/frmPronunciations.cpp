@@ -14,16 +14,28 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// An example the help text must not break inside: no-break spaces, and a word joiner after
+// each slash.
+QString unbroken(QString example)
+{
+    return example.replace(u' ', QChar(0x00A0)).replace(u"/"_s, u"/\u2060"_s);
+}
+
+} // namespace
+
 frmPronunciations::frmPronunciations(const QString& filePath, IMessages& messages, QWidget* parent)
     : QDialog(parent), m_path(filePath), m_messages(messages)
 {
     setWindowTitle(u"Pronunciations"_s);
-    auto* hint = new QLabel(u"One \"written = spoken\" pair a line, for example \"AC/DC = A C D "
-                            "C\". Lines beginning with # are comments. Written forms match whole "
-                            "words, without regard to case."_s,
-                            this);
-    hint->setTextFormat(Qt::PlainText);
-    hint->setWordWrap(true);
+    lblHint =
+        new QLabel(u"One %1 pair a line, for example %2. Lines beginning with # are "
+                   "comments. Written forms match whole words, without regard to case."_s.arg(
+                       unbroken(u"\"written = spoken\""_s), unbroken(u"\"AC/DC = A C D C\""_s)),
+                   this);
+    lblHint->setTextFormat(Qt::PlainText);
+    lblHint->setWordWrap(true);
     chkDropRemarks = new QCheckBox(u"Leave out remarks such as \"(Remastered 2011)\", \"[Live]\", "
                                    "\"- Radio Edit\""_s,
                                    this);
@@ -43,7 +55,7 @@ frmPronunciations::frmPronunciations(const QString& filePath, IMessages& message
     auto* layout = new QVBoxLayout(this);
     for (QCheckBox* box : switches())
         layout->addWidget(box);
-    layout->addWidget(hint);
+    layout->addWidget(lblHint);
     layout->addWidget(txtList);
     layout->addWidget(buttons);
     resize(460, 400);

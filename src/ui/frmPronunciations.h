@@ -9,6 +9,7 @@
 
 class IMessages;
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -34,6 +35,8 @@ public:
     QCheckBox* chkDropTrackNumbers = nullptr;
     QCheckBox* chkUnderscoreAsSpace = nullptr;
     QCheckBox* chkFeaturing = nullptr;
+    // How the list is written, with examples.
+    QLabel* lblHint = nullptr;
     QPlainTextEdit* txtList = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;

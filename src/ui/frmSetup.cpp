@@ -14,6 +14,7 @@
 #include "settings/SetupFileCommands.h"
 #include "settings/ShowSettings.h"
 #include "ui/DialogControls.h"
+#include "ui/ElidedComboBox.h"
 #include "ui/FadeUpDuration.h"
 #include "ui/IPlayerWindow.h"
 #include "ui/NumberValidator.h"
@@ -230,19 +231,14 @@ void frmSetup::buildVoiceControls()
 {
     lblVoice = new QLabel(u"Voice:"_s, this);
     lblVoice->setGeometry(twipsRect(5880, 5535, 465, 255));
-    cboVoice = new QComboBox(this);
+    auto* voiceBox = new ElidedComboBox(this);
+    cboVoice = voiceBox;
     cboVoice->setGeometry(twipsRect(6360, 5505, 1335, 315));
-    const QList<Voice>& voices = m_settings.voices();
-    for (const Voice& v : voices)
+    for (const Voice& v : m_settings.voices())
         cboVoice->addItem(v.name, v.language);
     // Long names do not fit the box: the list shows them whole, the tooltip the chosen one.
     cboVoice->view()->setFont(cboVoice->font());
-    const QFontMetrics metrics(cboVoice->font());
-    int widest = 0;
-    for (const Voice& v : voices)
-        widest = std::max(widest, metrics.horizontalAdvance(v.name));
-    cboVoice->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth() +
-                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    cboVoice->view()->setMinimumWidth(voiceBox->listWidth());
     lblVoice->setBuddy(cboVoice);
     cmdPronunciations = new QPushButton(u"Pronunciations..."_s, this);
     cmdPronunciations->setGeometry(twipsRect(5880, 6450, 1815, 300));
@@ -483,9 +479,21 @@ void frmSetup::setOuterSize(int width, int height)
 {
     m_layoutOuter = {width, height};
     m_layoutFrame = frameGeometry().size() - size();
-    resize(std::max(0, width - m_layoutFrame.width()),
-           std::max(0, height - m_layoutFrame.height()));
+    const QSize client(std::max(0, width - m_layoutFrame.width()),
+                       std::max(0, height - m_layoutFrame.height()));
+    if (m_borderStyle == DialogBorder) {
+        setFixedSize(client);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(client);
+    }
     m_layoutClient = size();
+}
+
+void frmSetup::setOuterHeight(int height)
+{
+    setOuterSize(m_layoutOuter.width(), height);
 }
 
 bool frmSetup::event(QEvent* e)

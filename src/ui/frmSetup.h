@@ -38,8 +38,8 @@ class QUrl;
 //
 // The composition root creates it once, hidden; afterwards it is only hidden and shown.
 // Geometry follows the player's conventions: pos()/move() and frameGeometry() are the outer
-// frame. Sizes are set with resize(); nothing here fixes the size, so the docking's slide can
-// grow the window step by step.
+// frame. The full settings dialog has a fixed size, which the window manager is told; the
+// playlist window's size stays free, so the docking's slide can grow it step by step.
 class frmSetup : public QDialog
 {
     Q_OBJECT
@@ -65,6 +65,9 @@ public:
     // is hidden again returns to the playlist window if the PL toggle is on; back at the place.
     void Set();
     BorderStyle borderStyle() const { return m_borderStyle; }
+    // The outer height, caption and borders included, at the layout's outer width. Kept when
+    // the window manager reports another frame later.
+    void setOuterHeight(int height);
 
     // The address the web-site label opens.
     static QString webAddress();

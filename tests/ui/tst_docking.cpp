@@ -137,6 +137,20 @@ private Q_SLOTS:
         QTRY_COMPARE(s->windowTitle(), u"   Playlist"_s);
     }
 
+    // The first PL after the start: the playlist window has never been shown, so its frame is
+    // known only once it is; it still ends exactly as wide as the player, frame and all.
+    void freshStartDocksAsWideAsThePlayer()
+    {
+        QVERIFY(!s->isVisible());
+        w->chkPL->click();
+        QTRY_COMPARE(s->frameGeometry().height(), twips(3550));
+        QTRY_VERIFY(!w->tmrTrackPLWin->isActive());
+        QCOMPARE(s->frameGeometry().width(), w->frameGeometry().width());
+        QCOMPARE(s->frameGeometry().left(), w->frameGeometry().left());
+        QCOMPARE(s->minimumSize(), QSize(0, 0));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+    }
+
     // Nothing moves, so nothing is checked: an idle player sleeps with the window docked.
     void idleWhileDocked()
     {

@@ -621,6 +621,38 @@ private Q_SLOTS:
         QTRY_VERIFY(!w->tmrPosition->isActive());
     }
 
+    // The refresh rests during a pause; what stops the player then still brings the bar to 0.
+    void stopAfterPauseEmptiesTheBar_data()
+    {
+        QTest::addColumn<bool>("byStop");
+        QTest::newRow("Stop") << true;
+        QTest::newRow("the display's next text") << false;
+    }
+
+    void stopAfterPauseEmptiesTheBar()
+    {
+        QFETCH(bool, byStop);
+
+        mp1->duration = 60;
+        mp1->position = 7.5;
+        mp1->state = IMediaPlayer::Playing;
+        w->setDisplayText(u"1. Song"_s);
+        QCOMPARE(w->positionBar->value(), 7500);
+        mp1->state = IMediaPlayer::Paused;
+        QTRY_VERIFY(!w->tmrPosition->isActive());
+        QCOMPARE(w->positionBar->value(), 7500);
+
+        mp1->state = IMediaPlayer::Stopped;
+        mp1->position = 0;
+        if (byStop)
+            w->cmdStop->click();
+        else
+            w->setDisplayText(u"2. Next Song"_s);
+        QTRY_COMPARE(w->positionBar->value(), 0);
+        QCOMPARE(w->positionBar->maximum(), 0);
+        QVERIFY(!w->tmrPosition->isActive());
+    }
+
     void publicOperations()
     {
         QSignalSpy play(w->cmdPlay, &QPushButton::clicked);

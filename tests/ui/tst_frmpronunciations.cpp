@@ -10,10 +10,12 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 using NameCleanUp::Rule;
@@ -52,6 +54,50 @@ private Q_SLOTS:
             QVERIFY(!box->text().isEmpty());
         }
         QVERIFY(editor.chkDropRemarks->toolTip().contains(u"remastered"_s));
+    }
+
+    // However narrow the editor, its help text wraps between the examples, never inside one.
+    void theExamplesStayWhole_data()
+    {
+        QTest::addColumn<QString>("example");
+        QTest::newRow("pair") << u"\"written = spoken\""_s;
+        QTest::newRow("AC/DC") << u"\"AC/DC = A C D C\""_s;
+    }
+
+    void theExamplesStayWhole()
+    {
+        QFETCH(QString, example);
+
+        QTemporaryDir dir;
+        FakeMessages messages;
+        frmPronunciations editor(dir.filePath(u"pronunciations.txt"_s), messages);
+        const QString text = editor.lblHint->text();
+        QVERIFY(editor.lblHint->wordWrap());
+        // The example as the label holds it, read back with plain spaces and no joiners.
+        QString plain = text;
+        plain.replace(QChar(0x00A0), u' ').remove(QChar(0x2060));
+        const qsizetype plainStart = plain.indexOf(example);
+        QVERIFY(plainStart >= 0);
+        qsizetype start = 0;
+        for (qsizetype seen = 0; seen < plainStart; ++start)
+            seen += text.at(start) != QChar(0x2060);
+        qsizetype end = start;
+        for (qsizetype seen = 0; seen < example.size(); ++end)
+            seen += text.at(end) != QChar(0x2060);
+
+        const QFontMetrics metrics(editor.lblHint->font());
+        for (int width = metrics.horizontalAdvance(example) + 1; width <= 460; width += 7) {
+            QTextLayout layout(text, editor.lblHint->font());
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(width);
+            layout.endLayout();
+            QCOMPARE(layout.lineForTextPosition(int(start)).lineNumber(),
+                     layout.lineForTextPosition(int(end - 1)).lineNumber());
+        }
     }
 
     void theSwitchesAreStoredWithTheList()

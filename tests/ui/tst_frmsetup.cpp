@@ -9,6 +9,7 @@
 #include "playlist/PlaylistRules.h"
 #include "settings/PronunciationFile.h"
 #include "settings/ShowSettings.h"
+#include "ui/ElidedComboBox.h"
 #include "ui/frmAnnouncement.h"
 #include "ui/frmAsRun.h"
 #include "ui/frmBrowse.h"
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void valueDefaults();
     void fullSetPlaylistOnlyTwiceEqualsOnce();
     void playlistOnlyWidthFollowsPlayer();
+    void playlistOnlyKeepsItsOuterSizeWhenTheFrameComesLate();
     void fullSetSelectsCurrentTrack_data();
     void fullSetSelectsCurrentTrack();
     void setWhileDockedThenOk();
@@ -154,6 +156,7 @@ private Q_SLOTS:
     void fileCommandsAreWired();
     void playlistOnlyShowsNothingBelowTheList();
     void voiceChoice();
+    void voiceNamesWhole();
     void pronunciationsLoadAtStart();
     void pronunciationEditor();
     void pronunciationsButtonOpensTheEditor();
@@ -297,6 +300,9 @@ void TestFrmSetup::windowInFullMode()
     QCOMPARE(s.windowTitle(), u"Settings"_s);
     QCOMPARE(s.borderStyle(), frmSetup::DialogBorder);
     QCOMPARE(s.frameGeometry().size(), QSize(twips(7935), twips(7630)));
+    // A fixed size, told to the window manager.
+    QCOMPARE(s.minimumSize(), s.size());
+    QCOMPARE(s.maximumSize(), s.size());
     QVERIFY(!(s.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(s.windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(s.cmdOK->isDefault());
@@ -422,6 +428,8 @@ void TestFrmSetup::fullSetPlaylistOnlyTwiceEqualsOnce()
     QVERIFY(s.cmdAsRun->isHidden());
     QCOMPARE(s.frameGeometry().height(), twips(3600));
     QCOMPARE(f.player.toggleHandlerRuns, 0);
+    // The docking's slide grows the playlist window.
+    QVERIFY(s.minimumSize() != s.maximumSize());
 
     // Back to full settings: every place of the full layout returns.
     s.PLOnly = false;
@@ -433,6 +441,8 @@ void TestFrmSetup::fullSetPlaylistOnlyTwiceEqualsOnce()
     QCOMPARE(s.windowTitle(), u"Settings"_s);
     QCOMPARE(s.borderStyle(), frmSetup::DialogBorder);
     QVERIFY(!s.fraTimes->isHidden());
+    QCOMPARE(s.frameGeometry().size(), QSize(twips(7935), twips(7630)));
+    QCOMPARE(s.minimumSize(), s.maximumSize());
 }
 
 void TestFrmSetup::playlistOnlyWidthFollowsPlayer()
@@ -445,6 +455,27 @@ void TestFrmSetup::playlistOnlyWidthFollowsPlayer()
         f.setup.FullSet();
         QCOMPARE(f.setup.frameGeometry().width(), f.player.playerFrame().width());
     }
+}
+
+// The window manager tells a window's frame only once it is shown: a height set before that
+// is an outer height all the same, at the player's outer width.
+void TestFrmSetup::playlistOnlyKeepsItsOuterSizeWhenTheFrameComesLate()
+{
+    Fixture f;
+    f.player.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.player.window));
+    f.player.toggle = true;
+    f.setup.PLOnly = true;
+    f.setup.FullSet();
+    f.setup.setOuterHeight(twips(1000));
+    f.setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.setup));
+    if (f.setup.frameGeometry().size() == f.setup.size())
+        QSKIP("The platform draws no window frames.");
+    QTRY_COMPARE(f.setup.frameGeometry().size(),
+                 QSize(f.player.playerFrame().width(), twips(1000)));
+    f.setup.setOuterHeight(twips(3550));
+    QCOMPARE(f.setup.frameGeometry().size(), QSize(f.player.playerFrame().width(), twips(3550)));
 }
 
 void TestFrmSetup::fullSetSelectsCurrentTrack_data()
@@ -1075,6 +1106,43 @@ void TestFrmSetup::voiceChoice()
         QVERIFY(!w->geometry().intersects(s.fraText->geometry()));
         QVERIFY(!w->geometry().intersects(s.lblCredit2->geometry()));
     }
+}
+
+// The closed box elides a name too long for it; the tooltip and the open list show it whole.
+void TestFrmSetup::voiceNamesWhole()
+{
+    Fixture f;
+    frmSetup& s = f.setup;
+    auto* box = qobject_cast<ElidedComboBox*>(s.cboVoice);
+    QVERIFY(box);
+    const QFontMetrics metrics(box->view()->font());
+    int longest = 0;
+    for (int k = 1; k < box->count(); ++k) {
+        if (metrics.horizontalAdvance(box->itemText(k)) >
+            metrics.horizontalAdvance(box->itemText(longest)))
+            longest = k;
+    }
+    const QString name = box->itemText(longest);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(name) > box->width(), qPrintable(name));
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+
+    box->setCurrentIndex(longest);
+    QCOMPARE(box->toolTip(), name);
+    QVERIFY(box->shownText() != name);
+    QVERIFY(box->shownText().endsWith(QChar(0x2026)));
+    QVERIFY(box->fontMetrics().horizontalAdvance(box->shownText()) < box->width());
+    box->setCurrentIndex(box->findData(u"de"_s));
+    QCOMPARE(box->shownText(), u"German"_s);
+
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QVERIFY2(box->view()->viewport()->width() > metrics.horizontalAdvance(name),
+             qPrintable(u"%1: list %2, name %3"_s.arg(name)
+                            .arg(box->view()->viewport()->width())
+                            .arg(metrics.horizontalAdvance(name))));
+    box->hidePopup();
+    s.hide();
 }
 
 void TestFrmSetup::pronunciationsLoadAtStart()
