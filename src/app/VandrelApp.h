@@ -19,6 +19,7 @@
 
 #include <QObject>
 
+#include <future>
 #include <memory>
 
 class MprisService;
@@ -38,17 +39,18 @@ public:
     explicit VandrelApp(const QString& audioSink = {}, QObject* parent = nullptr);
     ~VandrelApp() override;
 
-    // Readies the voice, shows the player window and offers the desktop's media controls.
+    // Shows the player window and offers the desktop's media controls; the voice and the
+    // settings window are readied once the window is up.
     void start();
 
     frmMain& window() { return m_main; }
-    frmSetup* setupWindow() { return &m_setup; }
+    frmSetup* setupWindow();
     ShowState& state() { return m_state; }
     PlaylistModel& playlist() { return m_playlist; }
     PlaylistModel& jingles() { return m_jingles; }
     ShowSettings& settings() { return m_settings; }
     // The voice, and the player that mp1 stands for now.
-    ISpeechCharacter& speech() { return m_spk; }
+    ISpeechCharacter& speech();
     IMediaPlayer& mp1() { return m_mp1; }
     Sequencer& sequencer() { return m_sequencer; }
     ShowLevels& levels() { return m_levels; }
@@ -82,6 +84,9 @@ public:
 
 private:
     void wireWindows();
+    // What start leaves until the window is up; done at the latest when first needed.
+    void ready();
+    void buildSetup();
     void changed();
     void tellNotOpened(const QStringList& failures);
     // The player that mp1 stands for now.
@@ -104,10 +109,11 @@ private:
     ShowState m_state;
     PlaylistModel m_playlist;
     PlaylistModel m_jingles;
+    std::shared_future<QList<Voice>> m_installedVoices;
     ShowSettings m_settings;
     EntryFolder m_folder;
     frmMain m_main;
-    frmSetup m_setup;
+    std::unique_ptr<frmSetup> m_setup;
     ShowLevels m_levels;
     Sequencer m_sequencer;
     Transport m_transport;
@@ -118,4 +124,6 @@ private:
     std::unique_ptr<PlaylistDrop> m_playerDrop;
     double m_volume = 1.0;
     std::unique_ptr<ShowRecorder> m_recorder;
+    std::shared_future<void> m_pruned;
+    bool m_ready = false;
 };
