@@ -16,6 +16,7 @@
 #include "ui/DialogControls.h"
 #include "ui/FadeUpDuration.h"
 #include "ui/IPlayerWindow.h"
+#include "ui/MediaIcons.h"
 #include "ui/NumberValidator.h"
 #include "ui/PlaylistOrder.h"
 #include "ui/QtFileDialogs.h"
@@ -74,7 +75,8 @@ frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel&
     // Closing this window only hides it; it must never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(namedFont(u"MS Sans Serif"_s, 8.25));
-    m_playlist.setNotAnnouncedIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    m_playlist.setNotAnnouncedIcon(
+        MediaIcons::icon(MediaIcons::Symbol::Muted, palette().color(QPalette::Text)));
     buildPlaylistControls();
     buildValueControls();
     buildLevelControls();
