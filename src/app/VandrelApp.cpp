@@ -15,8 +15,10 @@
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
 #include "playlist/PlaylistRules.h"
+#include "settings/PronunciationFile.h"
 #include "ui/EntryToolTips.h"
 #include "ui/PlaylistDrop.h"
+#include "ui/QtMessages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,6 +121,11 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
                 box->show();
             });
     wireWindows();
+    // Built when first shown: a show that never opens it does without its memory.
+    connect(&m_main, &frmMain::setupWindowNeeded, this, [this] {
+        if (!m_setup)
+            buildSetup();
+    });
 }
 
 VandrelApp::~VandrelApp() = default;
@@ -138,7 +145,7 @@ void VandrelApp::ready()
     if (m_ready)
         return;
     m_ready = true;
-    buildSetup();
+    readPronunciations();
     m_pruned.wait();
     prepareCharacter(m_spk, m_state);
 }
@@ -146,7 +153,22 @@ void VandrelApp::ready()
 frmSetup* VandrelApp::setupWindow()
 {
     ready();
+    if (!m_setup)
+        buildSetup();
     return m_setup.get();
+}
+
+// Read here, not by the settings window: the show speaks with them whether it is built or not.
+void VandrelApp::readPronunciations()
+{
+    const PronunciationFile::Loaded loaded = PronunciationFile::load(PronunciationFile::path());
+    m_settings.setPronunciations(loaded.parsed.pairs, loaded.parsed.cleanUps);
+    const QString malformed = PronunciationFile::malformedText(loaded.parsed);
+    // Told once the window is up.
+    if (!malformed.isEmpty())
+        QTimer::singleShot(0, this, [this, malformed] {
+            QtMessages(&m_main).warning(u"Pronunciations"_s, malformed);
+        });
 }
 
 ISpeechCharacter& VandrelApp::speech()
@@ -183,8 +205,9 @@ void VandrelApp::wireWindows()
 // The settings window, which is the playlist window too.
 void VandrelApp::buildSetup()
 {
-    m_setup =
-        std::make_unique<frmSetup>(m_main, m_state, m_playlist, m_jingles, m_settings, m_folder);
+    ready();
+    m_setup = std::make_unique<frmSetup>(m_main, m_state, m_playlist, m_jingles, m_settings,
+                                         m_folder, nullptr, false);
     m_main.setSetupWindow(*m_setup);
     connect(m_setup->cmdTestVoice, &QPushButton::clicked, this, [this] {
         // What the show would say before the entry now, the time call and station ID included.

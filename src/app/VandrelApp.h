@@ -39,8 +39,8 @@ public:
     explicit VandrelApp(const QString& audioSink = {}, QObject* parent = nullptr);
     ~VandrelApp() override;
 
-    // Shows the player window and offers the desktop's media controls; the voice and the
-    // settings window are readied once the window is up.
+    // Shows the player window and offers the desktop's media controls; the voice is readied
+    // once the window is up, the settings window when first shown.
     void start();
 
     frmMain& window() { return m_main; }
@@ -87,6 +87,7 @@ private:
     // What start leaves until the window is up; done at the latest when first needed.
     void ready();
     void buildSetup();
+    void readPronunciations();
     void changed();
     void tellNotOpened(const QStringList& failures);
     // The player that mp1 stands for now.

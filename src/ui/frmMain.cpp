@@ -159,10 +159,14 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     connect(tmrPosition, &QTimer::timeout, this, &frmMain::refreshPosition);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSet, &QPushButton::clicked, this, [this] {
+        Q_EMIT setupWindowNeeded();
         if (frmSetup* setup = setupWindow())
             setup->Set();
     });
-    connect(chkPL, &QPushButton::clicked, m_docking, &PlaylistDocking::toggled);
+    connect(chkPL, &QPushButton::clicked, this, [this] {
+        Q_EMIT setupWindowNeeded();
+        m_docking->toggled();
+    });
     connect(positionBar, &QSlider::valueChanged, this, [this] {
         if (!positionBar->isSliderDown())
             seek();

@@ -64,7 +64,7 @@ QString refusalText(const QString& name, SettingsNumbers::Range range)
 
 frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel& playlist,
                    PlaylistModel& jingles, ShowSettings& settings, EntryFolder& folder,
-                   QWidget* parent)
+                   QWidget* parent, bool readPronunciations)
     : QDialog(parent), m_player(player), m_state(state), m_playlist(playlist), m_jingles(jingles),
       m_settings(settings), m_folder(folder), m_ownMessages(std::make_unique<QtMessages>(this)),
       m_ownDialogs(std::make_unique<QtFileDialogs>(this)),
@@ -91,7 +91,8 @@ frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel&
     lblWeb = m_links->lblWeb;
     wireCommands();
     bindValues();
-    loadPronunciations();
+    if (readPronunciations)
+        loadPronunciations();
     FullSet();
 }
 
