@@ -16,10 +16,12 @@
 #include "player/VoiceTest.h"
 #include "playlist/AddedFiles.h"
 #include "playlist/PlaylistRules.h"
+#include "settings/PronunciationFile.h"
 #include "ui/EntryToolTips.h"
 #include "ui/NotifyMenuItem.h"
 #include "ui/PlaylistDrop.h"
 #include "ui/ProgramIcon.h"
+#include "ui/QtMessages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -47,9 +50,12 @@ qint64 microseconds(double seconds)
 VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     : QObject(parent), m_deck1(audioSink), m_deck3(audioSink), m_mp1(m_deck1), m_mp2(audioSink),
       m_mp3(m_deck3), m_spk(audioSink), m_playlist(maxEntries),
-      m_settings(SpeechEngine::installedVoices(), m_jingles), m_folder(QDir::currentPath()),
-      m_main(m_mp1), m_setup(m_main, m_state, m_playlist, m_jingles, m_settings, m_folder),
-      m_levels(LoudnessCache::defaultFolder()), m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
+      // espeak-ng lists its voices on a thread of its own while the windows are built.
+      m_installedVoices(
+          std::async(std::launch::async, [] { return SpeechEngine::installedVoices(); }).share()),
+      m_settings([this] { return m_installedVoices.get(); }, m_jingles),
+      m_folder(QDir::currentPath()), m_main(m_mp1), m_levels(LoudnessCache::defaultFolder()),
+      m_sequencer(m_state, m_mp1, m_spk, m_main, m_clock),
       m_transport(m_state, m_sequencer, m_mp1, m_mp2, m_mp3, m_spk, m_main),
       m_startWaiter(
           m_clock,
@@ -73,8 +79,9 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
               box->show();
           })
 {
-    // Before the first pipeline, so that none of them sees the factories we never plug.
-    UnusedElements::drop();
+    // Meanwhile on a thread of its own; ready() waits for it before the first pipeline, so
+    // that none of them sees the factories we never plug.
+    m_pruned = std::async(std::launch::async, [] { UnusedElements::drop(); }).share();
     connect(m_main.cmdPlay, &QPushButton::clicked, this, &VandrelApp::play);
     connect(m_main.cmdPause, &QPushButton::clicked, this, &VandrelApp::pause);
     connect(m_main.cmdStop, &QPushButton::clicked, this, &VandrelApp::stop);
@@ -122,13 +129,17 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
                 box->show();
             });
     wireWindows();
+    // Built when first shown: a show that never opens it does without its memory.
+    connect(&m_main, &frmMain::setupWindowNeeded, this, [this] {
+        if (!m_setup)
+            buildSetup();
+    });
 }
 
 VandrelApp::~VandrelApp() = default;
 
 void VandrelApp::start()
 {
-    prepareCharacter(m_spk, m_state);
     // Every window of ours, message boxes included, shows it in its title bar and task bar.
     QApplication::setWindowIcon(ProgramIcon::icon());
     m_main.startup();
@@ -140,6 +151,44 @@ void VandrelApp::start()
     m_mpris->setTrackArt(&m_art);
     m_notification = std::make_unique<TrackNotification>();
     m_mpris->registerOnSessionBus();
+    QTimer::singleShot(0, this, &VandrelApp::ready);
+}
+
+void VandrelApp::ready()
+{
+    if (m_ready)
+        return;
+    m_ready = true;
+    readPronunciations();
+    m_pruned.wait();
+    prepareCharacter(m_spk, m_state);
+}
+
+frmSetup* VandrelApp::setupWindow()
+{
+    ready();
+    if (!m_setup)
+        buildSetup();
+    return m_setup.get();
+}
+
+// Read here, not by the settings window: the show speaks with them whether it is built or not.
+void VandrelApp::readPronunciations()
+{
+    const PronunciationFile::Loaded loaded = PronunciationFile::load(PronunciationFile::path());
+    m_settings.setPronunciations(loaded.parsed.pairs, loaded.parsed.cleanUps);
+    const QString malformed = PronunciationFile::malformedText(loaded.parsed);
+    // Told once the window is up.
+    if (!malformed.isEmpty())
+        QTimer::singleShot(0, this, [this, malformed] {
+            QtMessages(&m_main).warning(u"Pronunciations"_s, malformed);
+        });
+}
+
+ISpeechCharacter& VandrelApp::speech()
+{
+    ready();
+    return m_spk;
 }
 
 void VandrelApp::raiseWindow()
@@ -151,39 +200,15 @@ void VandrelApp::raiseWindow()
 
 void VandrelApp::wireWindows()
 {
-    m_main.setSetupWindow(m_setup);
     connect(&m_main, &frmMain::displayPressed, this, [this](double x) { m_state.holdDisplay(x); });
     connect(&m_main, &frmMain::displayDragged, this,
             [this](double x, Qt::MouseButtons buttons) { m_state.dragDisplay(x, buttons); });
     connect(&m_main, &frmMain::displayReleased, this, [this] { m_state.releaseDisplay(); });
     connect(&m_main, &frmMain::startTimeChosen, this, [this](QTime at) { m_startWaiter.wait(at); });
-    connect(m_setup.cmdTestVoice, &QPushButton::clicked, this, [this] {
-        // What the show would say before the entry now, the time call and station ID included.
-        VoiceTest::toggle(m_spk, m_settings.values().voice,
-                          AnnounceRules::joined(
-                              m_sequencer.leadIn(),
-                              VoiceTest::phrase(m_settings, m_playlist, m_state, m_folder.path())));
-    });
-    connect(&m_setup, &frmSetup::lstPLDoubleClicked, this, [this] {
-        m_startWaiter.cancel();
-        m_beforeCountdown = QString();
-        m_transport.PlaySelected();
-        changed();
-    });
-    const auto append = [this](const QList<PlaylistEntry>& entries) {
-        return m_playlist.appendEntries(entries);
-    };
-    m_drop = std::make_unique<PlaylistDrop>(*m_setup.lstPL, append);
-    m_playerDrop = std::make_unique<PlaylistDrop>(m_main, append);
-    new EntryToolTips(
-        *m_setup.lstPL,
-        [this](int row) {
-            if (!m_settings.values().levelTracks)
-                return QString();
-            return m_levels.toolTip(EntryLocation::resolve(m_playlist.path(row), m_folder.path()),
-                                    Leveling::target(m_settings.values()));
-        },
-        m_setup.lstPL);
+    m_playerDrop =
+        std::make_unique<PlaylistDrop>(m_main, [this](const QList<PlaylistEntry>& entries) {
+            return m_playlist.appendEntries(entries);
+        });
     RunningOrder::follow(m_playlist, m_state, *this);
     // What the desktop may ask for next follows the playlist.
     connect(&m_playlist, &QAbstractItemModel::rowsInserted, this, &VandrelApp::changed);
@@ -191,8 +216,43 @@ void VandrelApp::wireWindows()
     connect(&m_playlist, &QAbstractItemModel::modelReset, this, &VandrelApp::changed);
 }
 
+// The settings window, which is the playlist window too.
+void VandrelApp::buildSetup()
+{
+    ready();
+    m_setup = std::make_unique<frmSetup>(m_main, m_state, m_playlist, m_jingles, m_settings,
+                                         m_folder, nullptr, false);
+    m_main.setSetupWindow(*m_setup);
+    connect(m_setup->cmdTestVoice, &QPushButton::clicked, this, [this] {
+        // What the show would say before the entry now, the time call and station ID included.
+        VoiceTest::toggle(m_spk, m_settings.values().voice,
+                          AnnounceRules::joined(
+                              m_sequencer.leadIn(),
+                              VoiceTest::phrase(m_settings, m_playlist, m_state, m_folder.path())));
+    });
+    connect(m_setup.get(), &frmSetup::lstPLDoubleClicked, this, [this] {
+        m_startWaiter.cancel();
+        m_beforeCountdown = QString();
+        m_transport.PlaySelected();
+        changed();
+    });
+    m_drop = std::make_unique<PlaylistDrop>(
+        *m_setup->lstPL,
+        [this](const QList<PlaylistEntry>& entries) { return m_playlist.appendEntries(entries); });
+    new EntryToolTips(
+        *m_setup->lstPL,
+        [this](int row) {
+            if (!m_settings.values().levelTracks)
+                return QString();
+            return m_levels.toolTip(EntryLocation::resolve(m_playlist.path(row), m_folder.path()),
+                                    Leveling::target(m_settings.values()));
+        },
+        m_setup->lstPL);
+}
+
 void VandrelApp::play()
 {
+    ready();
     m_startWaiter.cancel();
     if (playState() == IMediaPlayer::Stopped && m_playlist.count() > 0)
         startRecording();
@@ -229,12 +289,14 @@ void VandrelApp::stop()
 
 void VandrelApp::next()
 {
+    ready();
     m_transport.Next();
     changed();
 }
 
 void VandrelApp::previous()
 {
+    ready();
     m_transport.Previous();
     changed();
 }
@@ -334,6 +396,7 @@ void VandrelApp::open(const QStringList& locations, OpenMode mode)
 void VandrelApp::open(const QStringList& locations, OpenMode mode,
                       const std::function<void(const QString& notAdded)>& told)
 {
+    ready();
     const AddedFiles::Result opened =
         AddedFiles::entries(locations, QDir::currentPath(), AddedFiles::Order::AsGiven);
     const int first = m_playlist.count();

@@ -21,6 +21,7 @@
 #include <QObject>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class MprisService;
@@ -41,17 +42,18 @@ public:
     explicit VandrelApp(const QString& audioSink = {}, QObject* parent = nullptr);
     ~VandrelApp() override;
 
-    // Readies the voice, shows the player window and offers the desktop's media controls.
+    // Shows the player window and offers the desktop's media controls; the voice is readied
+    // once the window is up, the settings window when first shown.
     void start();
 
     frmMain& window() { return m_main; }
-    frmSetup* setupWindow() { return &m_setup; }
+    frmSetup* setupWindow();
     ShowState& state() { return m_state; }
     PlaylistModel& playlist() { return m_playlist; }
     PlaylistModel& jingles() { return m_jingles; }
     ShowSettings& settings() { return m_settings; }
     // The voice, and the player that mp1 stands for now.
-    ISpeechCharacter& speech() { return m_spk; }
+    ISpeechCharacter& speech();
     IMediaPlayer& mp1() { return m_mp1; }
     Sequencer& sequencer() { return m_sequencer; }
     ShowLevels& levels() { return m_levels; }
@@ -89,6 +91,10 @@ public:
 
 private:
     void wireWindows();
+    // What start leaves until the window is up; done at the latest when first needed.
+    void ready();
+    void buildSetup();
+    void readPronunciations();
     void changed();
     void tellNotOpened(const QStringList& failures);
     // The desktop notification of a track that has started, when it is switched on.
@@ -113,10 +119,11 @@ private:
     ShowState m_state;
     PlaylistModel m_playlist;
     PlaylistModel m_jingles;
+    std::shared_future<QList<Voice>> m_installedVoices;
     ShowSettings m_settings;
     EntryFolder m_folder;
     frmMain m_main;
-    frmSetup m_setup;
+    std::unique_ptr<frmSetup> m_setup;
     ShowLevels m_levels;
     Sequencer m_sequencer;
     Transport m_transport;
@@ -132,4 +139,6 @@ private:
     std::unique_ptr<ShowRecorder> m_recorder;
     // What the display showed before a start time's countdown took it; null while none did.
     QString m_beforeCountdown;
+    std::shared_future<void> m_pruned;
+    bool m_ready = false;
 };

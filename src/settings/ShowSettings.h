@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <type_traits>
 
 class PlaylistModel;
@@ -26,10 +28,14 @@ class ShowSettings : public QObject,
     Q_OBJECT
 
 public:
+    // Gives the installed voices; asked once, when they are first needed.
+    using VoiceSource = std::function<QList<Voice>()>;
+
     // voices: the installed voices that a voice is chosen from.
     ShowSettings(QList<Voice> voices, PlaylistModel& jingles, QObject* parent = nullptr);
+    ShowSettings(VoiceSource voices, PlaylistModel& jingles, QObject* parent = nullptr);
 
-    const QList<Voice>& voices() const { return m_voices; }
+    const QList<Voice>& voices() const;
 
     // One value, as a control of the settings window changes it; false as setValues().
     template <typename T> bool set(T SettingsValues::*field, const std::type_identity_t<T>& value)
@@ -62,7 +68,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QList<Voice> m_voices;
+    mutable VoiceSource m_voiceSource;
+    mutable std::optional<QList<Voice>> m_voices;
     PlaylistModel& m_jingles;
     SettingsValues m_values;
     QList<Pronunciation> m_pronunciations;

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
 #include "player/StartAt.h"
+#include "ui/MediaIcons.h"
 #include "ui/PlaylistDocking.h"
 #include "ui/QtMessages.h"
 #include "ui/frmSetup.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -83,18 +83,19 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     setAutoFillBackground(true);
     setMouseTracking(true);
 
-    QStyle* look = style();
+    using MediaIcons::Symbol;
+    const QColor ink = palette().color(QPalette::ButtonText);
     cmdPlay = makeButton(this, twipsRect(90, 60, 375, 375), u"Play"_s);
-    cmdPlay->setIcon(look->standardIcon(QStyle::SP_MediaPlay));
+    cmdPlay->setIcon(MediaIcons::icon(Symbol::Play, ink));
     cmdPause = makeButton(this, twipsRect(450, 60, 375, 375), u"Pause"_s);
     cmdPause->setText(u"II"_s);
     cmdPause->setFont(buttonFont());
     cmdStop = makeButton(this, twipsRect(810, 60, 375, 375), u"Stop"_s);
-    cmdStop->setIcon(look->standardIcon(QStyle::SP_MediaStop));
+    cmdStop->setIcon(MediaIcons::icon(Symbol::Stop, ink));
     cmdPrev = makeButton(this, twipsRect(1290, 60, 375, 375), u"Previous Track"_s);
-    cmdPrev->setIcon(look->standardIcon(QStyle::SP_MediaSkipBackward));
+    cmdPrev->setIcon(MediaIcons::icon(Symbol::SkipBackward, ink));
     cmdNext = makeButton(this, twipsRect(1650, 60, 375, 375), u"Next Track"_s);
-    cmdNext->setIcon(look->standardIcon(QStyle::SP_MediaSkipForward));
+    cmdNext->setIcon(MediaIcons::icon(Symbol::SkipForward, ink));
 
     imgVFD = new QLabel(this);
     imgVFD->setGeometry(twipsRect(2130, 60, 2895, 375));
@@ -158,10 +159,14 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     connect(tmrPosition, &QTimer::timeout, this, &frmMain::refreshPosition);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSet, &QPushButton::clicked, this, [this] {
+        Q_EMIT setupWindowNeeded();
         if (frmSetup* setup = setupWindow())
             setup->Set();
     });
-    connect(chkPL, &QPushButton::clicked, m_docking, &PlaylistDocking::toggled);
+    connect(chkPL, &QPushButton::clicked, this, [this] {
+        Q_EMIT setupWindowNeeded();
+        m_docking->toggled();
+    });
     connect(positionBar, &QSlider::valueChanged, this, [this] {
         if (!positionBar->isSliderDown())
             seek();

@@ -108,6 +108,8 @@ Q_SIGNALS:
     void positionBarSeeked();
     // The show is to start at this time of day.
     void startTimeChosen(QTime at);
+    // The settings window is about to be shown: its owner builds it if it is not there yet.
+    void setupWindowNeeded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -17,6 +17,7 @@
 #include "ui/ElidedComboBox.h"
 #include "ui/FadeUpDuration.h"
 #include "ui/IPlayerWindow.h"
+#include "ui/MediaIcons.h"
 #include "ui/NumberValidator.h"
 #include "ui/PlaylistOrder.h"
 #include "ui/QtFileDialogs.h"
@@ -64,7 +65,7 @@ QString refusalText(const QString& name, SettingsNumbers::Range range)
 
 frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel& playlist,
                    PlaylistModel& jingles, ShowSettings& settings, EntryFolder& folder,
-                   QWidget* parent)
+                   QWidget* parent, bool readPronunciations)
     : QDialog(parent), m_player(player), m_state(state), m_playlist(playlist), m_jingles(jingles),
       m_settings(settings), m_folder(folder), m_ownMessages(std::make_unique<QtMessages>(this)),
       m_ownDialogs(std::make_unique<QtFileDialogs>(this)),
@@ -75,7 +76,8 @@ frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel&
     // Closing this window only hides it; it must never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(namedFont(u"MS Sans Serif"_s, 8.25));
-    m_playlist.setNotAnnouncedIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    m_playlist.setNotAnnouncedIcon(
+        MediaIcons::icon(MediaIcons::Symbol::Muted, palette().color(QPalette::Text)));
     buildPlaylistControls();
     buildValueControls();
     buildLevelControls();
@@ -90,7 +92,8 @@ frmSetup::frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel&
     lblWeb = m_links->lblWeb;
     wireCommands();
     bindValues();
-    loadPronunciations();
+    if (readPronunciations)
+        loadPronunciations();
     FullSet();
 }
 

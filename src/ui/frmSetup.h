@@ -52,9 +52,10 @@ public:
         ToolBorder = 4    // playlist-only mode
     };
 
+    // readPronunciations: false when the owner has read the pronunciation file already.
     frmSetup(IPlayerWindow& player, const ShowState& state, PlaylistModel& playlist,
              PlaylistModel& jingles, ShowSettings& settings, EntryFolder& folder,
-             QWidget* parent = nullptr);
+             QWidget* parent = nullptr, bool readPronunciations = true);
     ~frmSetup() override;
 
     bool PLOnly = false;

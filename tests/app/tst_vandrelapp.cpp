@@ -2,11 +2,13 @@
 #include "TestMedia.h"
 
 #include "app/VandrelApp.h"
+#include "settings/PronunciationFile.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
@@ -43,6 +45,34 @@ private Q_SLOTS:
         // No tags and no dash in the display name: the file it leads to names it.
         QCOMPARE(track.title, u"Artist - Title"_qs);
         QCOMPARE(app.playState(), int(IMediaPlayer::Stopped));
+    }
+
+    // The settings window is built when it is first shown; the show has the pronunciations
+    // without it.
+    void setupWindowBuiltWhenFirstShown()
+    {
+        QTemporaryDir config;
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const QString path = PronunciationFile::path();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("AC/DC = A C D C\n");
+        file.close();
+        {
+            VandrelApp app(u"fakesink sync=true"_qs);
+            app.start();
+            QTRY_COMPARE(app.settings().pronunciations().size(), 1);
+            QVERIFY(!app.window().setupWindow());
+            app.window().chkPL->click();
+            QVERIFY(app.window().setupWindow());
+            QVERIFY(app.window().setupWindow()->isVisible());
+        }
+        if (before.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", before);
     }
 
     // A show played to its end with a record folder leaves one recording in the format chosen,
