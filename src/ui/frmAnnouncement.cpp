@@ -129,6 +129,11 @@ void frmAnnouncement::build()
     txtTemplates = new QPlainTextEdit(templates);
     txtTemplates->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtTemplates->setTabChangesFocus(true);
+    // Five lines to start with, so the whole window fits a 768-pixel screen; it grows with it.
+    txtTemplates->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    txtTemplates->setMinimumHeight(5 * txtTemplates->fontMetrics().lineSpacing() +
+                                   2 * txtTemplates->frameWidth() +
+                                   int(2 * txtTemplates->document()->documentMargin()));
     lblNoTemplates = new QLabel(u"With no template, the two texts of the settings window are "
                                 "spoken, before the artist and before the title."_s,
                                 templates);

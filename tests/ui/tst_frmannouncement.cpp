@@ -357,6 +357,15 @@ private Q_SLOTS:
         QCOMPARE(field == u"every"_s ? v.announceEvery : v.stationIdEvery, stored);
     }
 
+    // The whole window, its buttons included, fits a 1024 x 768 screen under a title bar.
+    void fitsASmallScreen()
+    {
+        Fixture f;
+        frmAnnouncement& w = f.open();
+        QVERIFY2(w.frameGeometry().height() <= 740, qPrintable(QString::number(w.height())));
+        QVERIFY(w.txtTemplates->height() >= 4 * w.txtTemplates->fontMetrics().lineSpacing());
+    }
+
     void browseChoosesTheStationIdSound()
     {
         Fixture f;
