@@ -129,8 +129,9 @@ void frmAnnouncement::build()
     txtTemplates = new QPlainTextEdit(templates);
     txtTemplates->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtTemplates->setTabChangesFocus(true);
-    // Five lines to start with, so the whole window fits a 768-pixel screen; it grows with it.
-    txtTemplates->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // At least five lines, asking for no more than it holds, so the whole window fits a
+    // 768-pixel screen; it grows with the window.
+    txtTemplates->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     txtTemplates->setMinimumHeight(5 * txtTemplates->fontMetrics().lineSpacing() +
                                    2 * txtTemplates->frameWidth() +
                                    int(2 * txtTemplates->document()->documentMargin()));
