@@ -87,6 +87,7 @@ class ChosenFile : public IFileDialogs
 public:
     QString getSaveFileName(const FileDialogRequest&) override { return name; }
     QString getOpenFileName(const FileDialogRequest&) override { return name; }
+    QString getExistingDirectory(const QString&) override { return {}; }
     QString name;
 };
 

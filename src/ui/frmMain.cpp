@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
 #include "player/StartAt.h"
+#include "ui/DisplayText.h"
 #include "ui/PlaylistDocking.h"
 #include "ui/QtMessages.h"
 #include "ui/frmSetup.h"
@@ -101,7 +102,9 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     imgVFD->setScaledContents(true);
     imgVFD->setPixmap(displayPanel());
 
-    lblFile = new QLabel(u"Vandrel "_s + ProgramInfo::version, this);
+    auto* text = new DisplayText(this);
+    text->setText(u"Vandrel "_s + ProgramInfo::version);
+    lblFile = text;
     lblFile->setGeometry(twipsRect(2190, 135, 2835, 255));
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setAlignment(Qt::AlignCenter);
@@ -113,6 +116,9 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     lblFile->setPalette(green);
     lblFile->setToolTip(u"Currently played file"_s);
     lblFile->installEventFilter(this);
+    text->setBackdrop(imgVFD->pixmap()
+                          .scaled(imgVFD->size())
+                          .copy(QRect(lblFile->pos() - imgVFD->pos(), lblFile->size())));
 
     cmdExit = makeButton(this, twipsRect(5040, 10000, 375, 315), {});
     cmdExit->setText(u"x"_s);
@@ -318,7 +324,7 @@ void frmMain::audioOutputBack()
 
 void frmMain::watchPosition()
 {
-    if (mp1.PlayState() != IMediaPlayer::Playing || tmrPosition->isActive())
+    if (mp1.PlayState() != IMediaPlayer::Playing || tmrPosition->isActive() || isMinimized())
         return;
     tmrPosition->start();
     refreshPosition();
@@ -348,6 +354,19 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    // Minimised, nothing is drawn: the texts and the position wait for the window to return.
+    setUpdatesEnabled(!isMinimized());
+    if (isMinimized())
+        tmrPosition->stop();
+    else
+        watchPosition();
 }
 
 void frmMain::resizeEvent(QResizeEvent* e)
@@ -426,8 +445,19 @@ void frmMain::refreshPosition()
     const QSignalBlocker quiet(positionBar);
     const double length = state == IMediaPlayer::Stopped ? 0.0 : mp1.Duration();
     positionBar->setRange(0, static_cast<int>(std::lround(length * 1000)));
-    if (!positionBar->isSliderDown())
-        positionBar->setValue(static_cast<int>(std::lround(mp1.CurrentPosition() * 1000)));
+    if (positionBar->isSliderDown())
+        return;
+    const int value = static_cast<int>(std::lround(mp1.CurrentPosition() * 1000));
+    // The bar is drawn again only when its thumb lands on another pixel.
+    const int span = positionBar->width();
+    const auto pixel = [this, span](int v) {
+        return QStyle::sliderPositionFromValue(positionBar->minimum(), positionBar->maximum(), v,
+                                               span);
+    };
+    if (positionBar->value() == value || (value != 0 && value != positionBar->maximum() &&
+                                          pixel(value) == pixel(positionBar->value())))
+        return;
+    positionBar->setValue(value);
 }
 
 void frmMain::seek()
