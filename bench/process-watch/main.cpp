@@ -230,10 +230,9 @@ int run(int argc, char** argv)
             switchesTo = voluntarySwitches(pid);
         if (series && nowNs() - lastSeries >= 50'000'000) {
             lastSeries = nowNs();
-            std::fprintf(series, "%lld %.6f %lld %lld %.2f\n",
-                         static_cast<long long>(lastSeries), threads.seconds(),
-                         statusField(status, "VmRSS").value_or(0), voluntarySwitches(pid),
-                         cpuSeconds(pid).value_or(-1));
+            std::fprintf(series, "%lld %.6f %lld %lld %.2f\n", static_cast<long long>(lastSeries),
+                         threads.seconds(), statusField(status, "VmRSS").value_or(0),
+                         voluntarySwitches(pid), cpuSeconds(pid).value_or(-1));
         }
         for (std::size_t n = 0; n < cpuTimes.size(); ++n) {
             if (cpuAt[n] < 0 && t >= cpuTimes[n])
