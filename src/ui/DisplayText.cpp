@@ -1,5 +1,7 @@
 #include "ui/DisplayText.h"
 
+#include "player/DisplayLine.h"
+
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -11,12 +13,6 @@ namespace {
 
 // Beyond this the strip starts over rather than grow.
 constexpr qsizetype longestStrip = 2048;
-
-// Drawn one at a time, such a character looks as it does in a run of text.
-bool standsAlone(QChar c)
-{
-    return c.unicode() < 0x0590 && !c.isSurrogate() && !c.isMark();
-}
 
 } // namespace
 
@@ -115,7 +111,7 @@ void DisplayText::restartStrip(const QString& window)
     const QFontMetricsF metrics(font());
     bool alone = m_fixedPitch;
     for (QChar c : window)
-        alone = alone && standsAlone(c);
+        alone = alone && DisplayLine::standsAlone(c);
     m_stripX = {0};
     if (alone) {
         for (QChar c : window)
@@ -133,7 +129,7 @@ void DisplayText::restartStrip(const QString& window)
 bool DisplayText::extendStrip(QStringView more)
 {
     for (QChar c : more)
-        if (!standsAlone(c))
+        if (!DisplayLine::standsAlone(c))
             return false;
     const QFontMetricsF metrics(font());
     qreal end = m_stripX.last();

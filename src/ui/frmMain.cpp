@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -33,6 +34,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int positionRefreshMs = 250;
 
 QFont buttonFont()
 {
@@ -154,7 +157,7 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     tmrStartup->setInterval(2000);
     tmrPosition = new QTimer(this);
     tmrPosition->setObjectName(u"tmrPosition"_s);
-    tmrPosition->setInterval(250);
+    tmrPosition->setInterval(positionRefreshMs);
     m_docking = new PlaylistDocking(*this, *chkPL);
     tmrTrackPLWin = m_docking->tmrTrackPLWin;
     slidePL = m_docking->slidePL;
@@ -253,15 +256,24 @@ void frmMain::setDisplayText(const QString& text)
     // Wide characters (CJK) take two cells of the display: fewer of them fit, and the elapsed
     // time must stay whole.
     const QFontMetrics metrics(lblFile->font());
-    lblFile->setText(
-        DisplayLine::fitted(text, lblFile->contentsRect().width(),
-                            [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }));
+    // In a fixed-pitch font a plain line is as wide as its characters, which needs no shaping.
+    const bool fixedPitch = QFontInfo(lblFile->font()).fixedPitch();
+    const auto measure = [&metrics, fixedPitch](const QString& t) {
+        if (!fixedPitch || !std::ranges::all_of(t, DisplayLine::standsAlone))
+            return metrics.horizontalAdvance(t);
+        int width = 0;
+        for (QChar c : t)
+            width += metrics.horizontalAdvance(c);
+        return width;
+    };
+    lblFile->setText(DisplayLine::fitted(text, lblFile->contentsRect().width(), measure));
     watchPosition();
 }
 
 void frmMain::setScrollPointer()
 {
-    lblFile->setCursor(Qt::SizeHorCursor);
+    if (lblFile->cursor().shape() != Qt::SizeHorCursor)
+        lblFile->setCursor(Qt::SizeHorCursor);
 }
 
 void frmMain::showFileError(const QString& path, FileFailure::Reason reason)
@@ -445,6 +457,11 @@ void frmMain::refreshPosition()
     const QSignalBlocker quiet(positionBar);
     const double length = state == IMediaPlayer::Stopped ? 0.0 : mp1.Duration();
     positionBar->setRange(0, static_cast<int>(std::lround(length * 1000)));
+    // A long track moves the thumb by a pixel less often than every refresh.
+    const int interval =
+        std::max(positionRefreshMs, positionBar->maximum() / std::max(1, positionBar->width()));
+    if (tmrPosition->interval() != interval)
+        tmrPosition->setInterval(interval);
     if (positionBar->isSliderDown())
         return;
     const int value = static_cast<int>(std::lround(mp1.CurrentPosition() * 1000));
