@@ -7,6 +7,7 @@
 #include "player/StartAt.h"
 #include "ui/DisplayText.h"
 #include "ui/PlaylistDocking.h"
+#include "ui/PositionBar.h"
 #include "ui/QtMessages.h"
 #include "ui/frmSetup.h"
 
@@ -144,7 +145,8 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     // The media player's own control reaches past the right and bottom edges; only its
     // position bar shows, in the strip below the buttons, and it ends as far inside the right
     // edge as it begins inside the left, end cap and all.
-    positionBar = new QSlider(Qt::Horizontal, this);
+    auto* bar = new PositionBar(this);
+    positionBar = bar;
     const QRect mp1Place = twipsRect(70, 510, 6255, 675);
     positionBar->setGeometry(mp1Place.x(), mp1Place.y(), width() - 2 * mp1Place.x(),
                              height() - mp1Place.y());
@@ -180,6 +182,13 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     for (QPushButton* transport : {cmdPlay, cmdPause, cmdPrev, cmdNext, cmdStop})
         connect(transport, &QPushButton::clicked, this, &frmMain::watchPosition,
                 Qt::QueuedConnection);
+
+    // Behind the bar: the window's background, and the end of Shape1 that it covers. Rendering
+    // it sends the window its pending moves, so the docking is there by now.
+    QPixmap behind(positionBar->size());
+    behind.fill(palette().color(QPalette::Window));
+    Shape1->render(&behind, Shape1->pos() - positionBar->pos());
+    bar->setBackdrop(behind);
 
     tmrStartup->start();
 }
@@ -267,7 +276,14 @@ void frmMain::setDisplayText(const QString& text)
         return width;
     };
     lblFile->setText(DisplayLine::fitted(text, lblFile->contentsRect().width(), measure));
-    watchPosition();
+    // While the show steps the display, the position bar follows its steps, and its own timer
+    // comes due only when no step does.
+    if (!tmrPosition->isActive()) {
+        watchPosition();
+        return;
+    }
+    tmrPosition->start();
+    refreshPosition();
 }
 
 void frmMain::setScrollPointer()

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QHash>
 #include <QLabel>
+#include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +74,8 @@ public:
 struct Playing
 {
     int displayPaints = 0;
+    int barPaints = 0;
+    int barPixels = 0;
     int otherPaints = 0;
     int textChanges = 0;
     int positionQueries = 0;
@@ -111,6 +115,11 @@ Playing play(bool minimised)
     QApplication::processEvents();
     counter.paints.clear();
     mp1.asked = 0;
+    const auto thumb = [&w] {
+        return QStyle::sliderPositionFromValue(w.positionBar->minimum(), w.positionBar->maximum(),
+                                               w.positionBar->value(), w.positionBar->width());
+    };
+    const int thumbFrom = thumb();
 
     Playing seen;
     QString shown = w.lblFile->text();
@@ -122,8 +131,10 @@ Playing play(bool minimised)
         seen.scroll << s.c();
     }
     seen.displayPaints = counter.paints.value(w.lblFile);
-    seen.otherPaints = counter.others(w.lblFile);
+    seen.barPaints = counter.paints.value(w.positionBar);
+    seen.otherPaints = counter.others(w.lblFile) - seen.barPaints;
     seen.positionQueries = mp1.asked;
+    seen.barPixels = thumb() - thumbFrom;
     return seen;
 }
 
@@ -134,13 +145,17 @@ class TestDisplayPaints : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // A scroll step repaints the display alone, once; the pipeline is asked about once a second.
+    // A scroll step repaints the display alone, once, and the position bar when its thumb
+    // moves; the pipeline is asked about once a second.
     void scrollStepsPaintTheDisplayOnly()
     {
         const Playing seen = play(false);
         QVERIFY2(seen.textChanges >= 45, qPrintable(QString::number(seen.textChanges)));
         QCOMPARE(seen.displayPaints, seen.textChanges);
         QCOMPARE(seen.otherPaints, 0);
+        // The position bar follows the steps, drawn only when its thumb moves.
+        QVERIFY2(seen.barPixels > 0 && seen.barPaints <= seen.barPixels,
+                 qPrintable(u"%1 paints, %2 pixels"_s.arg(seen.barPaints).arg(seen.barPixels)));
         QVERIFY2(seen.positionQueries >= 9 && seen.positionQueries <= 20,
                  qPrintable(QString::number(seen.positionQueries)));
     }
@@ -150,7 +165,7 @@ private Q_SLOTS:
     {
         const Playing shown = play(false);
         const Playing minimised = play(true);
-        QCOMPARE(minimised.displayPaints + minimised.otherPaints, 0);
+        QCOMPARE(minimised.displayPaints + minimised.barPaints + minimised.otherPaints, 0);
         QCOMPARE(minimised.textChanges, shown.textChanges);
         QCOMPARE(minimised.scroll, shown.scroll);
     }
