@@ -27,7 +27,9 @@
 //       entries: append (Add and drops), Save PL, Load PL, Save Setup, Load Setup, Clear. Each
 //       includes filling lstPL and laying it out; median of five runs.
 //
-// The harness looks at the program every 100 ms; that is its only addition to the CPU time.
+// While the harness waits for a phase to end it looks at the program every 100 ms; a stretch of
+// a known length (up to Next, before Play) is one timer. That is its only addition to the CPU
+// time.
 
 #include "BenchEntries.h"
 #include "EventWait.h"
@@ -108,9 +110,14 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return ::waitUntil(done, timeoutMs, pollMs);
 }
 
+// One timer, no looks in between: a stretch of steady playing costs the program nothing of ours.
 void runFor(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The program as main() builds it, with the file dialogs and messages answered by the harness.
@@ -190,9 +197,8 @@ int play(const QString& m3u, const PlayOptions& o)
     if (o.nextAtS > 0) {
         // A track change in the middle of playing: the next entry's announcement, without
         // what only the first track of a run pays (building the pipelines, loading plugins).
-        if (!waitUntil([&] { return monotonicNs() >= playNs + o.nextAtS * 1'000'000'000LL; },
-                       600000))
-            return 1;
+        runFor(
+            static_cast<int>((playNs + o.nextAtS * 1'000'000'000LL - monotonicNs()) / 1'000'000));
         mark("next", playNs);
         w.cmdNext->click();
         if (!waitUntil([&] { return s.app.speech().Status() == 0; }, 60000))

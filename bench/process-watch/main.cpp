@@ -12,8 +12,9 @@
 //       --series FILE writes "CLOCK_MONOTONIC-ns cpu-seconds rss-kB switches" lines to FILE
 //       every 50 ms: CPU time summed over the threads' scheduler run times (nanoseconds, unlike
 //       the 10 ms ticks of cpu_s; a thread that ended counts with its last sample), VmRSS, and
-//       the voluntary context switches of the threads alive then, so several processes can be
-//       compared over the same seconds.
+//       the voluntary context switches of the threads alive then, and utime + stime of the
+//       whole process from /proc/PID/stat (all threads, ended ones too, in the kernel's 10 ms
+//       ticks), so several processes can be compared over the same seconds.
 //       A SIGTERM to the watcher is handed on to COMMAND, which is then watched to its end.
 //   bench_process_watch now
 //       Prints the CLOCK_MONOTONIC time in nanoseconds, the clock of every figure here.
@@ -229,9 +230,9 @@ int run(int argc, char** argv)
             switchesTo = voluntarySwitches(pid);
         if (series && nowNs() - lastSeries >= 50'000'000) {
             lastSeries = nowNs();
-            std::fprintf(series, "%lld %.6f %lld %lld\n", static_cast<long long>(lastSeries),
+            std::fprintf(series, "%lld %.6f %lld %lld %.2f\n", static_cast<long long>(lastSeries),
                          threads.seconds(), statusField(status, "VmRSS").value_or(0),
-                         voluntarySwitches(pid));
+                         voluntarySwitches(pid), cpuSeconds(pid).value_or(-1));
         }
         for (std::size_t n = 0; n < cpuTimes.size(); ++n) {
             if (cpuAt[n] < 0 && t >= cpuTimes[n])

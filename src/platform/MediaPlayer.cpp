@@ -98,6 +98,51 @@ void haltWhenSilent(GstElement* bin, GainRamp& ramp, Halt& halt, quint64 number)
     gst_element_set_state(bin, state);
 }
 
+// Playbin and a position and a length query made once per pipeline, so a query job does no
+// lookups and allocates nothing. Shared with the query thread, which may outlive an answer.
+struct TimeQueries
+{
+    explicit TimeQueries(GstElement* bin)
+        : playbin(GST_ELEMENT(gst_object_ref(bin))),
+          position(gst_query_new_position(GST_FORMAT_TIME)),
+          duration(gst_query_new_duration(GST_FORMAT_TIME))
+    {}
+    ~TimeQueries()
+    {
+        gst_query_unref(position);
+        gst_query_unref(duration);
+        gst_object_unref(playbin);
+    }
+    TimeQueries(const TimeQueries&) = delete;
+    TimeQueries& operator=(const TimeQueries&) = delete;
+
+    // On the query thread only; -1 when playbin does not know.
+    gint64 ask(bool length) const
+    {
+        gint64 value = -1;
+        if (length) {
+            gst_query_set_duration(duration, GST_FORMAT_TIME, -1);
+            if (gst_element_query(playbin, duration))
+                gst_query_parse_duration(duration, nullptr, &value);
+        } else {
+            gst_query_set_position(position, GST_FORMAT_TIME, -1);
+            if (gst_element_query(playbin, position))
+                gst_query_parse_position(position, nullptr, &value);
+        }
+        return value;
+    }
+
+    GstElement* playbin;
+    GstQuery* position;
+    GstQuery* duration;
+};
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Filled by the bus sync handler while the open job waits for the preroll, and by the open
 // job for setFileName.
 struct OpenWait
@@ -254,6 +299,7 @@ struct MediaPlayer::Pipeline
     std::shared_ptr<std::atomic<bool>> lengthChanged = std::make_shared<std::atomic<bool>>(false);
     Halt halt;
     std::unique_ptr<GstBusBridge> bus;
+    std::shared_ptr<TimeQueries> queries;
 };
 
 MediaPlayer::MediaPlayer(QString audioSink, QObject* parent)
@@ -334,7 +380,7 @@ bool MediaPlayer::ensurePipeline()
             }
             // An error ends the track; Play starts it again from the top. When the output
             // failed (the sound server went away, or its sink), the next file finds another.
-            CurrentPosition();
+            askPosition();
             callOffHalt();
             m_state = Stopped;
             m_ready = m_silenced = m_endPending = m_durationKnown = false;
@@ -353,6 +399,7 @@ bool MediaPlayer::ensurePipeline()
         pipeline->master = std::make_unique<GainRamp>(master.get(), m_outputVolume);
     m_thread = std::make_unique<PipelineThread>(this);
     m_queries = std::make_unique<PipelineThread>(this);
+    pipeline->queries = std::make_shared<TimeQueries>(playbin);
     m_pipeline = std::move(pipeline);
     if (m_mixTap)
         m_mixTapId = tapOutput(output, m_mixTap);
@@ -467,7 +514,7 @@ bool MediaPlayer::halting() const
 
 void MediaPlayer::trackEnded()
 {
-    CurrentPosition();
+    askPosition();
     Duration();
     m_state = Stopped;
     // Play from the end starts again from the top.
@@ -597,6 +644,7 @@ bool MediaPlayer::Play()
 {
     if (!m_open)
         return false;
+    m_estimate.reset();
     // A halt still waiting leaves the pipeline playing: only the gain comes back.
     if (callOffHalt())
         m_ready = false;
@@ -664,7 +712,7 @@ void MediaPlayer::Pause()
     if (m_state != Playing)
         return;
     // The position shown stays at the press.
-    CurrentPosition();
+    askPosition();
     // A resumed track is no fresh start: a volume change must not take it back to the top.
     m_fresh = false;
     m_state = Paused;
@@ -676,7 +724,7 @@ void MediaPlayer::Stop()
 {
     if (!m_open)
         return;
-    CurrentPosition();
+    askPosition();
     Duration();
     if (m_state == Playing)
         halt(GST_STATE_READY);
@@ -697,14 +745,8 @@ std::optional<double> MediaPlayer::query(bool duration) const
         return std::nullopt;
     }
     auto result = std::make_shared<gint64>(-1);
-    auto* bin = GST_ELEMENT(gst_object_ref(m_pipeline->playbin.get()));
-    const quint64 ticket = m_queries->post([bin, duration, result] {
-        gint64 value = -1;
-        if (duration ? gst_element_query_duration(bin, GST_FORMAT_TIME, &value)
-                     : gst_element_query_position(bin, GST_FORMAT_TIME, &value))
-            *result = value;
-        gst_object_unref(bin);
-    });
+    const quint64 ticket = m_queries->post(
+        [queries = m_pipeline->queries, duration, result] { *result = queries->ask(duration); });
     if (!m_queries->waitFor(ticket, QueryBound)) {
         m_queryOut = true;
         return std::nullopt;
@@ -721,8 +763,20 @@ double MediaPlayer::CurrentPosition() const
     // Paused or stopped, the pipeline may still play out the silence after the press.
     if (m_state != Playing)
         return m_lastPosition;
-    if (const std::optional<double> position = query(false))
+    const double now = steadySeconds();
+    if (!m_estimate.due(now))
+        return m_lastPosition = m_estimate.at(now);
+    return askPosition();
+}
+
+double MediaPlayer::askPosition() const
+{
+    if (m_state != Playing)
+        return m_lastPosition;
+    if (const std::optional<double> position = query(false)) {
         m_lastPosition = *position;
+        m_estimate.answered(*position, steadySeconds());
+    }
     return m_lastPosition;
 }
 
@@ -757,6 +811,7 @@ void MediaPlayer::seek(double seconds)
 {
     m_fresh = false;
     m_lastPosition = seconds;
+    m_estimate.reset();
     m_endPending = false;
     if (m_ready) {
         m_resumeAt = seconds;

@@ -2,6 +2,7 @@
 
 #include "platform/IMediaPlayer.h"
 #include "platform/OutputTap.h"
+#include "platform/PositionEstimate.h"
 
 #include <QObject>
 #include <QString>
@@ -86,6 +87,8 @@ private:
     void tellEnded();
     // A position or length of playbin, asked on a thread of its own and waited for briefly.
     std::optional<double> query(bool duration) const;
+    // The position as playbin tells it now, for the moments that keep it.
+    double askPosition() const;
     void close();
     void openFinished(quint64 open, bool opened, bool fellBack, FileFailure::Reason failure);
     void seek(double seconds);
@@ -126,6 +129,8 @@ private:
     // What the master volume element is set to.
     double m_outputVolume = 1.0;
     mutable double m_lastPosition = 0;
+    // Between whole seconds a playing position is estimated rather than asked.
+    mutable PositionEstimate m_estimate;
     mutable double m_duration = 0;
     // m_duration holds playbin's answer for the stream playing now, asked at m_durationAsked.
     mutable bool m_durationKnown = false;

@@ -34,6 +34,11 @@ QString timePart(double positionSeconds)
            QStringLiteral("%1").arg(s % 60, 2, 10, QChar(u'0')) + u')';
 }
 
+bool standsAlone(QChar c)
+{
+    return c.unicode() < 0x0590 && !c.isSurrogate() && !c.isMark();
+}
+
 QString fitted(const QString& line, int room, const std::function<int(const QString&)>& measure)
 {
     const qsizetype timeAt = line.lastIndexOf(u" (");

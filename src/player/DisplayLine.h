@@ -20,6 +20,10 @@ QString line(const QString& textToShow, int& c, double positionSeconds);
 // " (MM:SS)" with at least two digits each.
 QString timePart(double positionSeconds);
 
+// Drawn or measured one at a time, such a character comes out as it does in a run of text:
+// nothing joins it to its neighbours, combines with it or turns its direction.
+bool standsAlone(QChar c);
+
 // The line as the display shows it whole: while it is wider than room, as measure finds it,
 // the window before its time part loses its last character. Latin lines fit as they are.
 QString fitted(const QString& line, int room, const std::function<int(const QString&)>& measure);

@@ -5,13 +5,16 @@
 #include "platform/Twips.h"
 #include "player/DisplayLine.h"
 #include "player/StartAt.h"
+#include "ui/DisplayText.h"
 #include "ui/MediaIcons.h"
 #include "ui/PlaylistDocking.h"
+#include "ui/PositionBar.h"
 #include "ui/QtMessages.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,6 +36,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int positionRefreshMs = 250;
 
 QFont buttonFont()
 {
@@ -102,7 +108,9 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     imgVFD->setScaledContents(true);
     imgVFD->setPixmap(displayPanel());
 
-    lblFile = new QLabel(u"Vandrel "_s + ProgramInfo::version, this);
+    auto* text = new DisplayText(this);
+    text->setText(u"Vandrel "_s + ProgramInfo::version);
+    lblFile = text;
     lblFile->setGeometry(twipsRect(2190, 135, 2835, 255));
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setAlignment(Qt::AlignCenter);
@@ -114,6 +122,9 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     lblFile->setPalette(green);
     lblFile->setToolTip(u"Currently played file"_s);
     lblFile->installEventFilter(this);
+    text->setBackdrop(imgVFD->pixmap()
+                          .scaled(imgVFD->size())
+                          .copy(QRect(lblFile->pos() - imgVFD->pos(), lblFile->size())));
 
     cmdExit = makeButton(this, twipsRect(5040, 10000, 375, 315), {});
     cmdExit->setText(u"x"_s);
@@ -136,7 +147,8 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     // The media player's own control reaches past the right and bottom edges; only its
     // position bar shows, in the strip below the buttons, and it ends as far inside the right
     // edge as it begins inside the left, end cap and all.
-    positionBar = new QSlider(Qt::Horizontal, this);
+    auto* bar = new PositionBar(this);
+    positionBar = bar;
     const QRect mp1Place = twipsRect(70, 510, 6255, 675);
     positionBar->setGeometry(mp1Place.x(), mp1Place.y(), width() - 2 * mp1Place.x(),
                              height() - mp1Place.y());
@@ -149,7 +161,7 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     tmrStartup->setInterval(2000);
     tmrPosition = new QTimer(this);
     tmrPosition->setObjectName(u"tmrPosition"_s);
-    tmrPosition->setInterval(250);
+    tmrPosition->setInterval(positionRefreshMs);
     m_docking = new PlaylistDocking(*this, *chkPL);
     tmrTrackPLWin = m_docking->tmrTrackPLWin;
     slidePL = m_docking->slidePL;
@@ -176,6 +188,13 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     for (QPushButton* transport : {cmdPlay, cmdPause, cmdPrev, cmdNext, cmdStop})
         connect(transport, &QPushButton::clicked, this, &frmMain::watchPosition,
                 Qt::QueuedConnection);
+
+    // Behind the bar: the window's background, and the end of Shape1 that it covers. Rendering
+    // it sends the window its pending moves, so the docking is there by now.
+    QPixmap behind(positionBar->size());
+    behind.fill(palette().color(QPalette::Window));
+    Shape1->render(&behind, Shape1->pos() - positionBar->pos());
+    bar->setBackdrop(behind);
 
     tmrStartup->start();
 }
@@ -252,15 +271,31 @@ void frmMain::setDisplayText(const QString& text)
     // Wide characters (CJK) take two cells of the display: fewer of them fit, and the elapsed
     // time must stay whole.
     const QFontMetrics metrics(lblFile->font());
-    lblFile->setText(
-        DisplayLine::fitted(text, lblFile->contentsRect().width(),
-                            [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }));
-    watchPosition();
+    // In a fixed-pitch font a plain line is as wide as its characters, which needs no shaping.
+    const bool fixedPitch = QFontInfo(lblFile->font()).fixedPitch();
+    const auto measure = [&metrics, fixedPitch](const QString& t) {
+        if (!fixedPitch || !std::ranges::all_of(t, DisplayLine::standsAlone))
+            return metrics.horizontalAdvance(t);
+        int width = 0;
+        for (QChar c : t)
+            width += metrics.horizontalAdvance(c);
+        return width;
+    };
+    lblFile->setText(DisplayLine::fitted(text, lblFile->contentsRect().width(), measure));
+    // While the show steps the display, the position bar follows its steps, and its own timer
+    // comes due only when no step does.
+    if (!tmrPosition->isActive()) {
+        watchPosition();
+        return;
+    }
+    tmrPosition->start();
+    refreshPosition();
 }
 
 void frmMain::setScrollPointer()
 {
-    lblFile->setCursor(Qt::SizeHorCursor);
+    if (lblFile->cursor().shape() != Qt::SizeHorCursor)
+        lblFile->setCursor(Qt::SizeHorCursor);
 }
 
 void frmMain::showFileError(const QString& path, FileFailure::Reason reason)
@@ -323,7 +358,7 @@ void frmMain::audioOutputBack()
 
 void frmMain::watchPosition()
 {
-    if (tmrPosition->isActive())
+    if (tmrPosition->isActive() || isMinimized())
         return;
     // The refresh rests while nothing plays, so a stop after a pause shows here or not at all.
     if (mp1.PlayState() != IMediaPlayer::Playing) {
@@ -358,6 +393,19 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    // Minimised, nothing is drawn: the texts and the position wait for the window to return.
+    setUpdatesEnabled(!isMinimized());
+    if (isMinimized())
+        tmrPosition->stop();
+    else
+        watchPosition();
 }
 
 void frmMain::resizeEvent(QResizeEvent* e)
@@ -436,8 +484,24 @@ void frmMain::refreshPosition()
     const QSignalBlocker quiet(positionBar);
     const double length = state == IMediaPlayer::Stopped ? 0.0 : mp1.Duration();
     positionBar->setRange(0, static_cast<int>(std::lround(length * 1000)));
-    if (!positionBar->isSliderDown())
-        positionBar->setValue(static_cast<int>(std::lround(mp1.CurrentPosition() * 1000)));
+    // A long track moves the thumb by a pixel less often than every refresh.
+    const int interval =
+        std::max(positionRefreshMs, positionBar->maximum() / std::max(1, positionBar->width()));
+    if (tmrPosition->interval() != interval)
+        tmrPosition->setInterval(interval);
+    if (positionBar->isSliderDown())
+        return;
+    const int value = static_cast<int>(std::lround(mp1.CurrentPosition() * 1000));
+    // The bar is drawn again only when its thumb lands on another pixel.
+    const int span = positionBar->width();
+    const auto pixel = [this, span](int v) {
+        return QStyle::sliderPositionFromValue(positionBar->minimum(), positionBar->maximum(), v,
+                                               span);
+    };
+    if (positionBar->value() == value || (value != 0 && value != positionBar->maximum() &&
+                                          pixel(value) == pixel(positionBar->value())))
+        return;
+    positionBar->setValue(value);
 }
 
 void frmMain::seek()

@@ -76,6 +76,26 @@ private Q_SLOTS:
         QCOMPARE(DisplayLine::fitted(line, 26, cells), shown);
     }
 
+    // Which characters the display may measure and draw one by one.
+    void standsAlone_data()
+    {
+        QTest::addColumn<QChar>("c");
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("Latin") << QChar(u'a') << true;
+        QTest::newRow("accented") << QChar(u'\u00e9') << true;
+        QTest::newRow("combining accent") << QChar(u'\u0301') << false;
+        QTest::newRow("Hebrew") << QChar(u'\u05d0') << false;
+        QTest::newRow("Arabic") << QChar(u'\u0628') << false;
+        QTest::newRow("Chinese") << QChar(u'\u4e2d') << false;
+        QTest::newRow("half of an emoji") << QChar(u'\xd83d') << false;
+    }
+    void standsAlone()
+    {
+        QFETCH(QChar, c);
+        QFETCH(bool, alone);
+        QCOMPARE(DisplayLine::standsAlone(c), alone);
+    }
+
     void fadeUp_data()
     {
         QTest::addColumn<double>("gain");

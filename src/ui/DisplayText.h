@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QPixmap>
+
+// The display's text over its panel. The part of the panel behind it is painted from a copy,
+// so the widget is opaque and a new text repaints nothing else. The text is drawn into images
+// once: the scrolling part onto a strip that each scroll step extends by the characters that
+// came in, or finds already drawn, and shows another part of; the elapsed time once a second.
+class DisplayText : public QLabel
+{
+public:
+    explicit DisplayText(QWidget* parent);
+
+    // The panel as it lies behind this widget.
+    void setBackdrop(const QPixmap& behind);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void follow(const QString& text);
+    void restartStrip(const QString& window);
+    // Appends to the strip; false when a character needs the whole text to be shaped.
+    bool extendStrip(QStringView more);
+    QImage drawn(const QString& text, qreal width) const;
+    void drawInto(QImage& image, qreal x, const QString& text) const;
+
+    QPixmap m_backdrop;
+    QString m_for;
+    bool m_fixedPitch = false;
+    QString m_strip;
+    // Where each character of the strip begins, and where the last ends.
+    QList<qreal> m_stripX;
+    QImage m_stripImage;
+    qsizetype m_windowAt = 0;
+    qsizetype m_windowSize = 0;
+    QString m_tail;
+    QImage m_tailImage;
+    qreal m_tailWidth = 0;
+};
