@@ -6,7 +6,18 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class IClock;
+class QNetworkAccessManager;
+class ShowMix;
+
+// Seconds to wait before the next try after `failures` tries in a row that failed (1 and up):
+// 1, 2, 4, 8, 16, then 30 each.
+int broadcastRetrySeconds(int failures);
+
+// "Artist - Title", or the title alone when there is no artist.
+QString broadcastTitle(const QString& artist, const QString& title);
 
 // The show as heard, mixed, encoded and sent to an Icecast server. The local show never
 // waits on it: when the server goes away it reconnects with back-off and sends the current
@@ -62,4 +73,39 @@ public:
 
 Q_SIGNALS:
     void statusChanged();
+
+private:
+    struct Relay;
+    struct Meter;
+
+    void connectNow();
+    void wentOnAir();
+    void mixFailed(const QString& reason);
+    // Tells a wrong password from a mount someone else sends to.
+    void refused();
+    void retry(const QString& reason);
+    void fail(const QString& message);
+    void dropMix();
+    void tick();
+    void sendTitle(int tries = 1);
+    void setStatus(State state, const QString& text);
+    QString address() const;
+    QString onAirText() const;
+
+    const int m_inputs;
+    IClock& m_clock;
+    QNetworkAccessManager* m_network;
+    std::shared_ptr<Relay> m_relay;
+    std::shared_ptr<Meter> m_meter;
+    std::unique_ptr<ShowMix> m_mix;
+    Options m_options;
+    State m_state = State::Off;
+    QString m_status;
+    QString m_artist;
+    QString m_title;
+    // Each connection, and each stop, makes the timers and messages of the one before stale.
+    quint64 m_generation = 0;
+    std::shared_ptr<bool> m_alive;
+    int m_failures = 0;
+    double m_onAirSince = 0;
 };

@@ -40,6 +40,11 @@ public:
     OutputTap tap(int index) const;
     // Seconds of the mix since start, 0 before.
     double seconds() const;
+    // The branch's element of that name, held by the mix, for setting what a launch
+    // description must not hold; nullptr before build or when there is none.
+    GstElement* element(const char* name) const;
+    // GStreamer's debug text of the failure onError told, which names its cause in detail.
+    QString errorDetail() const { return m_errorDetail; }
 
 private:
     struct Input;
@@ -53,6 +58,7 @@ private:
     std::vector<std::shared_ptr<Input>> m_inputs;
     std::shared_ptr<Ending> m_ending;
     std::unique_ptr<GstBusBridge> m_bus;
+    QString m_errorDetail;
     bool m_failed = false;
     bool m_running = false;
 };
