@@ -186,7 +186,9 @@ void ShowBroadcast::connectNow()
     const QString branch = u"queue ! audioconvert ! audioresample ! %1 ! shout2send name=%2"_s.arg(
         encoder(m_options.format, m_options.bitrateKbps), QString::fromLatin1(ShoutName));
     QString error;
-    GstElement* shout = mix->build(m_inputs, branch, &error) ? mix->element(ShoutName) : nullptr;
+    GstElement* shout = mix->build(m_inputs, branch, &error, ShowMix::Start::Now)
+                            ? mix->element(ShoutName)
+                            : nullptr;
     if (!shout) {
         fail(tr("The broadcast cannot be made: %1").arg(error));
         return;

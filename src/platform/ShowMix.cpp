@@ -105,7 +105,7 @@ ShowMix::~ShowMix()
     finish(std::chrono::milliseconds{0});
 }
 
-bool ShowMix::build(int inputs, const QString& branch, QString* error)
+bool ShowMix::build(int inputs, const QString& branch, QString* error, Start startAt)
 {
     if (!initGstreamer() || m_pipeline)
         return false;
@@ -115,14 +115,13 @@ bool ShowMix::build(int inputs, const QString& branch, QString* error)
                      u"latency=%2 ! %1 ! %3"_s.arg(format)
                          .arg(MixLatency)
                          .arg(branch);
-    // Without a latency of its own, an input that has brought no sound yet holds the whole
-    // mix until it does.
+    // An input that tells no latency holds the mix until its first sound.
+    const QString latency =
+        startAt == Start::Now ? u" min-latency=0 max-latency=%1"_s.arg(GST_SECOND) : QString();
     for (int i = 0; i < inputs; ++i)
-        launch += u" appsrc name=vandrel-in%1 is-live=true format=time block=false max-bytes=0 "
-                  u"min-latency=0 max-latency=%3 ! "
+        launch += u" appsrc name=vandrel-in%1 is-live=true format=time block=false max-bytes=0%3 ! "
                   u"audioconvert ! audioresample ! %2 ! vandrel-mix."_s.arg(i)
-                      .arg(format)
-                      .arg(GST_SECOND);
+                      .arg(format, latency);
     GError* raw = nullptr;
     GstElement* pipeline = gst_parse_launch(launch.toUtf8().constData(), &raw);
     GErrorPtr parseError(raw);

@@ -27,10 +27,18 @@ public:
 
     static constexpr int Rate = 48000;
 
+    // When the mix begins to flow: with the first sound of its inputs, or at its start,
+    // whether they sound or not.
+    enum class Start
+    {
+        FirstSound,
+        Now
+    };
     // Builds the mix of `inputs` inputs into branch, a gst-launch description of what takes
     // the mixed sound (32-bit float stereo at Rate); false, and the reason in error, when it
     // cannot be built.
-    bool build(int inputs, const QString& branch, QString* error);
+    bool build(int inputs, const QString& branch, QString* error,
+               Start startAt = Start::FirstSound);
     // Starts the mix; its time starts now. false when it did not start.
     bool start();
     // Ends the stream, so what the branch writes is complete, waits for that at most `wait`,

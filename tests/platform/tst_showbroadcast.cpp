@@ -309,6 +309,7 @@ private Q_SLOTS:
         FakeClock clock;
         std::unique_ptr<ShowBroadcast> other;
         if (!wrongPassword) {
+            // Without any sound fed to it: a quiet show goes on air as well.
             other = std::make_unique<ShowBroadcast>(1, clock);
             other->start(
                 optionsFor(icecast.sourceAddress(u"/live"_s), ShowBroadcast::Format::OggVorbis));
