@@ -246,6 +246,7 @@ void ShowBroadcast::connectNow()
         return;
     }
     std::vector<OutputTap> taps;
+    taps.reserve(size_t(m_inputs));
     for (int i = 0; i < m_inputs; ++i)
         taps.push_back(mix->tap(i));
     m_mix = std::move(mix);
