@@ -193,9 +193,32 @@ private Q_SLOTS:
         QElapsedTimer stopping;
         stopping.start();
         broadcast.stop();
-        QVERIFY2(stopping.elapsed() < 100, qPrintable(QString::number(stopping.elapsed())));
+        const qint64 stopped = stopping.elapsed();
+        qInfo("stop() took %lld ms", stopped);
+        QVERIFY2(stopped < 100, qPrintable(QString::number(stopped)));
         QCOMPARE(broadcast.state(), ShowBroadcast::State::Off);
         clock.advance(60);
+        QCOMPARE(broadcast.state(), ShowBroadcast::State::Off);
+    }
+
+    // A server that takes the connection and never answers holds up neither start nor stop.
+    void stopsWhileTheServerHangs()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        FakeClock clock;
+        ShowBroadcast broadcast(1, clock);
+        broadcast.start(
+            optionsFor(u"icecast://source:pw@127.0.0.1:%1/live"_s.arg(silent.serverPort()),
+                       ShowBroadcast::Format::OggVorbis));
+        QVERIFY(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 10000));
+        QCOMPARE(broadcast.state(), ShowBroadcast::State::Connecting);
+        QElapsedTimer stopping;
+        stopping.start();
+        broadcast.stop();
+        const qint64 stopped = stopping.elapsed();
+        qInfo("stop() took %lld ms", stopped);
+        QVERIFY2(stopped < 100, qPrintable(QString::number(stopped)));
         QCOMPARE(broadcast.state(), ShowBroadcast::State::Off);
     }
 
@@ -223,12 +246,14 @@ private Q_SLOTS:
         QElapsedTimer starting;
         starting.start();
         broadcast.start(optionsFor(icecast.sourceAddress(u"/live"_s), format));
-        QVERIFY2(starting.elapsed() < 100, qPrintable(QString::number(starting.elapsed())));
+        const qint64 started = starting.elapsed();
+        QVERIFY2(started < 100, qPrintable(QString::number(started)));
         QVERIFY(broadcast.statusText().startsWith(u"Connecting to icecast://source@127.0.0.1:"_s));
         QVERIFY(!broadcast.statusText().contains(icecast.sourcePassword()));
         QVERIFY2(waitForState(broadcast, ShowBroadcast::State::OnAir, 15000),
                  qPrintable(broadcast.statusText()));
 
+        qInfo("start() took %lld ms", started);
         const auto heard = listen(icecast.streamUrl(u"/live"_s), m_dir.filePath(u"heard.wav"_s), 3);
         QVERIFY(heard);
         QVERIFY2(heard->seconds() > 2.5, qPrintable(QString::number(heard->seconds())));
@@ -247,7 +272,9 @@ private Q_SLOTS:
         QElapsedTimer stopping;
         stopping.start();
         broadcast.stop();
-        QVERIFY2(stopping.elapsed() < 100, qPrintable(QString::number(stopping.elapsed())));
+        const qint64 stopped = stopping.elapsed();
+        qInfo("stop() took %lld ms", stopped);
+        QVERIFY2(stopped < 100, qPrintable(QString::number(stopped)));
         QCOMPARE(broadcast.state(), ShowBroadcast::State::Off);
     }
 
