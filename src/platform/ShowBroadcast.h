@@ -69,6 +69,8 @@ public:
     OutputTap tap(int index) const;
 
     // The item now on air, sent as "Artist - Title" (UTF-8) now and after every reconnect.
+    // Icecast takes no title update for Ogg Opus: there it goes into the stream's header at
+    // each connection, so set it before start().
     void setTitle(const QString& artist, const QString& title);
 
 Q_SIGNALS:
