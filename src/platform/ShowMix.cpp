@@ -116,7 +116,7 @@ ShowMix::~ShowMix()
     finish(std::chrono::milliseconds{0});
 }
 
-bool ShowMix::build(int inputs, const QString& branch, QString* error)
+bool ShowMix::build(int inputs, const QString& branch, QString* error, Start startAt)
 {
     if (!initGstreamer() || m_pipeline)
         return false;
@@ -126,10 +126,13 @@ bool ShowMix::build(int inputs, const QString& branch, QString* error)
                      u"latency=%2 ! %1 ! %3"_s.arg(format)
                          .arg(MixLatency)
                          .arg(branch);
+    // An input that tells no latency holds the mix until its first sound.
+    const QString latency =
+        startAt == Start::Now ? u" min-latency=0 max-latency=%1"_s.arg(GST_SECOND) : QString();
     for (int i = 0; i < inputs; ++i)
-        launch += u" appsrc name=vandrel-in%1 is-live=true format=time block=false max-bytes=0 ! "
+        launch += u" appsrc name=vandrel-in%1 is-live=true format=time block=false max-bytes=0%3 ! "
                   u"audioconvert ! audioresample ! %2 ! vandrel-mix."_s.arg(i)
-                      .arg(format);
+                      .arg(format, latency);
     GError* raw = nullptr;
     GstElement* pipeline = gst_parse_launch(launch.toUtf8().constData(), &raw);
     GErrorPtr parseError(raw);
@@ -166,9 +169,12 @@ bool ShowMix::build(int inputs, const QString& branch, QString* error)
         },
         [this](GstMessage* message) {
             GError* reported = nullptr;
-            gst_message_parse_error(message, &reported, nullptr);
+            gchar* debug = nullptr;
+            gst_message_parse_error(message, &reported, &debug);
             const GErrorPtr failure(reported);
             const QString reason = failure ? QString::fromUtf8(failure->message) : QString();
+            m_errorDetail = QString::fromUtf8(debug);
+            g_free(debug);
             m_failed = true;
             halt();
             if (m_onError)
@@ -228,6 +234,16 @@ OutputTap ShowMix::tap(int index) const
     return [input = m_inputs[size_t(index)]](const TappedSound& sound) {
         input->push(sound.buffer, sound.caps);
     };
+}
+
+GstElement* ShowMix::element(const char* name) const
+{
+    if (!m_pipeline)
+        return nullptr;
+    GstElement* found = gst_bin_get_by_name(GST_BIN(m_pipeline.get()), name);
+    if (found)
+        gst_object_unref(found); // the pipeline holds it
+    return found;
 }
 
 double ShowMix::seconds() const

@@ -27,10 +27,18 @@ public:
 
     static constexpr int Rate = 48000;
 
+    // When the mix begins to flow: with the first sound of its inputs, or at its start,
+    // whether they sound or not.
+    enum class Start
+    {
+        FirstSound,
+        Now
+    };
     // Builds the mix of `inputs` inputs into branch, a gst-launch description of what takes
     // the mixed sound (32-bit float stereo at Rate); false, and the reason in error, when it
     // cannot be built.
-    bool build(int inputs, const QString& branch, QString* error);
+    bool build(int inputs, const QString& branch, QString* error,
+               Start startAt = Start::FirstSound);
     // Starts the mix; its time starts now. false when it did not start.
     bool start();
     // Ends the stream, so what the branch writes is complete, waits for that at most `wait`,
@@ -42,6 +50,11 @@ public:
     OutputTap tap(int index) const;
     // Seconds of the mix since start, 0 before.
     double seconds() const;
+    // The branch's element of that name, held by the mix, for setting what a launch
+    // description must not hold; nullptr before build or when there is none.
+    GstElement* element(const char* name) const;
+    // GStreamer's debug text of the failure onError told, which names its cause in detail.
+    QString errorDetail() const { return m_errorDetail; }
 
 private:
     struct Input;
@@ -55,6 +68,7 @@ private:
     std::vector<std::shared_ptr<Input>> m_inputs;
     std::shared_ptr<Ending> m_ending;
     std::unique_ptr<GstBusBridge> m_bus;
+    QString m_errorDetail;
     bool m_failed = false;
     bool m_running = false;
 };
