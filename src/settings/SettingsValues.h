@@ -31,6 +31,13 @@ struct SettingsValues
     QString speechCommand{};  // the voice's command line; empty: espeak-ng speaks
     QString recordFolder{};   // where each show is recorded; empty: not recorded
     bool asRunLog = false;    // each item that aired goes into the day's as-run log
+    // Where the show is broadcast, as icecast://user@host:port/mount: never with the password,
+    // which the desktop's secret store keeps.
+    QString broadcast{};
+    QString broadcastFormat = QStringLiteral("vorbis"); // vorbis, opus or mp3
+    int broadcastBitrate = 128;                         // kbit/s
+    QString broadcastName{};
+    QString broadcastDescription{};
 
     bool operator==(const SettingsValues&) const = default;
 };
