@@ -3,8 +3,54 @@
 #include "locations/EntryLocation.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString broadcastOption = u"broadcast"_s;
+const QString passwordFileOption = u"broadcast-password-file"_s;
+
+// Where the password of an icecast address starts and ends in it, after the user's name.
+std::optional<std::pair<std::size_t, std::size_t>> passwordSpan(std::string_view address)
+{
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t start = scheme + 3;
+    const std::size_t authorityEnd = std::min(address.find('/', start), address.size());
+    const std::size_t at = address.rfind('@', authorityEnd);
+    if (at == std::string_view::npos || at < start)
+        return std::nullopt;
+    const std::size_t colon = address.find(':', start);
+    if (colon == std::string_view::npos || colon > at)
+        return std::nullopt;
+    return std::pair{colon, at};
+}
+
+// Cuts the password and its colon out of the address in place; the bytes freed at its end
+// become NULs, as the argument area must keep its length.
+void cutPassword(char* argument, std::size_t offset)
+{
+    const std::size_t length = std::strlen(argument);
+    const auto span = passwordSpan(std::string_view(argument + offset, length - offset));
+    if (!span)
+        return;
+    char* const from = argument + offset + span->first;
+    char* const to = argument + offset + span->second;
+    const std::size_t rest = argument + length - to;
+    std::memmove(from, to, rest);
+    std::memset(from + rest, 0, to - from);
+}
+
+} // namespace
 
 namespace CommandLine {
 
@@ -17,6 +63,14 @@ void setUp(QCommandLineParser& parser)
         "runs, starting it again hands the files to the running player."_s);
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption({broadcastOption,
+                      u"Broadcasts the show to an Icecast server as soon as the player is up, "
+                      "for example icecast://source:hackme@localhost:8000/live."_s,
+                      u"ADDRESS"_s});
+    parser.addOption({passwordFileOption,
+                      u"Reads the broadcast's password from the first line of this file, so that "
+                      "it is not on the command line."_s,
+                      u"PATH"_s});
     parser.addPositionalArgument(u"files"_s,
                                  u"Audio files, folders, playlists or addresses to play."_s,
                                  u"[FILE|PLAYLIST|URL...]"_s);
@@ -54,6 +108,53 @@ QStringList locations(const QCommandLineParser& parser, const QByteArrayList& ar
             result << EntryLocation::absoluteLocation(argument, workingDir);
     }
     return result;
+}
+
+Broadcast broadcast(const QCommandLineParser& parser)
+{
+    Broadcast result;
+    if (!parser.isSet(broadcastOption)) {
+        if (parser.isSet(passwordFileOption))
+            result.error = u"--broadcast-password-file needs --broadcast ADDRESS."_s;
+        return result;
+    }
+    QString error;
+    std::optional<IcecastTarget> target =
+        IcecastAddress::parse(parser.value(broadcastOption), &error);
+    if (!target) {
+        result.error = u"--broadcast: "_s + error;
+        return result;
+    }
+    if (parser.isSet(passwordFileOption)) {
+        const QString path = parser.value(passwordFileOption);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.error =
+                u"The password file %1 cannot be read: %2."_s.arg(path, file.errorString());
+            return result;
+        }
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        target->password = QString::fromUtf8(line);
+    }
+    result.target = std::move(target);
+    return result;
+}
+
+void hidePassword(int argc, char** argv)
+{
+    const std::string_view option = "--broadcast";
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view argument = argv[k];
+        if (argument == "--")
+            return;
+        if (argument == option && k + 1 < argc)
+            cutPassword(argv[++k], 0);
+        else if (argument.starts_with(option) && argument.size() > option.size() &&
+                 argument[option.size()] == '=')
+            cutPassword(argv[k], option.size() + 1);
+    }
 }
 
 } // namespace CommandLine

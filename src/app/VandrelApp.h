@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/AirTitles.h"
 #include "app/AsRunLog.h"
+#include "app/MixTaps.h"
 #include "app/ShowLevels.h"
 #include "desktop/IPlaybackControl.h"
+#include "desktop/SecretStore.h"
 #include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtClock.h"
@@ -14,6 +17,7 @@
 #include "player/Transport.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/ShowSettings.h"
+#include "ui/IBroadcastControl.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
@@ -23,13 +27,15 @@
 
 class MprisService;
 class PlaylistDrop;
+class ShowBroadcast;
 class ShowRecorder;
+class frmBroadcast;
 
 // The composition root: creates the media players, the speech character, the show's state,
 // the playlist, the jingles, the settings values and every window, and wires the buttons to
 // the playback commands. Tests and benchmarks build the same program by naming an audio sink
 // of their own.
-class VandrelApp : public QObject, public IPlaybackControl
+class VandrelApp : public QObject, public IPlaybackControl, public IBroadcastControl
 {
     Q_OBJECT
 
@@ -56,6 +62,7 @@ public:
     // The start at a set time from the window menu.
     StartWaiter& startWaiter() { return m_startWaiter; }
     MprisService* mpris() const { return m_mpris.get(); }
+    frmBroadcast* broadcastWindow() const { return m_broadcastWindow; }
 
     // Brings the player window to the front, as the desktop's Raise and a second start ask.
     void raiseWindow();
@@ -80,6 +87,14 @@ public:
     void setVolume(double volume) override;
     void open(const QStringList& locations, OpenMode mode) override;
 
+    // IBroadcastControl
+    void startBroadcast(const ShowBroadcast::Options& options) override;
+    void stopBroadcast() override;
+    bool broadcasting() const override;
+    QString broadcastStatus() const override;
+    // Broadcasts to target with the window's other choices, as the command line asks.
+    void broadcastTo(const IcecastTarget& target);
+
 private:
     void wireWindows();
     void changed();
@@ -90,6 +105,10 @@ private:
     void startRecording();
     void stopRecording();
     void setRecordTaps(bool on);
+    void setBroadcastTaps(bool on);
+    // The outputs are tapped while the recording or the broadcast wants their sound.
+    void tapOutputs();
+    void showBroadcastWindow();
     void recordItem();
     void tellRecording(const QString& title, const QString& text);
 
@@ -113,9 +132,19 @@ private:
     Transport m_transport;
     StartWaiter m_startWaiter;
     AsRunLog m_asRun;
+    AirTitles m_airTitles;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<PlaylistDrop> m_drop;
     std::unique_ptr<PlaylistDrop> m_playerDrop;
     double m_volume = 1.0;
     std::unique_ptr<ShowRecorder> m_recorder;
+    MixTaps m_taps;
+    bool m_outputsTapped = false;
+    std::unique_ptr<ShowBroadcast> m_broadcast;
+    // The title of the track or jingle that started last, for a broadcast that starts later.
+    QString m_airArtist;
+    QString m_airTitle;
+    SecretStore m_secrets;
+    // A child of the player window.
+    frmBroadcast* m_broadcastWindow = nullptr;
 };

@@ -37,6 +37,13 @@ int main(int argc, char** argv)
                      qUtf8Printable(parser.errorText()));
         return 1;
     }
+    const CommandLine::Broadcast broadcast = CommandLine::broadcast(parser);
+    if (!broadcast.error.isEmpty()) {
+        std::fprintf(stderr, "vandrel: %s\n", qUtf8Printable(broadcast.error));
+        return 1;
+    }
+    // The parser holds the password now; others reading our command line no longer see it.
+    CommandLine::hidePassword(argc, argv);
     // argv as QApplication has left it, without the options it took.
     QByteArrayList rawArguments;
     for (int k = 0; k < argc; ++k)
@@ -45,8 +52,12 @@ int main(int argc, char** argv)
 
     InstanceService instance;
     if (instance.claimSessionBus() == InstanceService::Claim::Taken &&
-        InstanceService::handOver(QDBusConnection::sessionBus(), locations))
+        InstanceService::handOver(QDBusConnection::sessionBus(), locations)) {
+        if (broadcast.target)
+            std::fprintf(stderr, "vandrel: Vandrel runs already; start its broadcast from its "
+                                 "window.\n");
         return 0;
+    }
 
     VandrelApp vandrel;
     vandrel.start();
@@ -61,6 +72,11 @@ int main(int argc, char** argv)
             [&vandrel, locations] {
                 vandrel.open(locations, IPlaybackControl::OpenMode::PlayUnlessPlaying);
             },
+            Qt::QueuedConnection);
+    }
+    if (broadcast.target) {
+        QMetaObject::invokeMethod(
+            &vandrel, [&vandrel, &broadcast] { vandrel.broadcastTo(*broadcast.target); },
             Qt::QueuedConnection);
     }
     return QApplication::exec();

@@ -108,6 +108,8 @@ Q_SIGNALS:
     void positionBarSeeked();
     // The show is to start at this time of day.
     void startTimeChosen(QTime at);
+    // "Broadcast..." in the window menu.
+    void broadcastWindowAsked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
