@@ -68,7 +68,8 @@ void frmBroadcast::build()
     txtPassword->setEchoMode(QLineEdit::Password);
     lblNoSecretStore = note(this);
     lblNoSecretStore->setText(
-        u"No secret store runs here: the password is asked at each start and not kept."_s);
+        u"No secret store here: the password is asked at each start, not kept."_s);
+    lblNoSecretStore->setWordWrap(false);
     lblNoSecretStore->hide();
     cboFormat = new QComboBox(this);
     for (const BroadcastChoices::Choice& c : BroadcastChoices::formats())
@@ -120,7 +121,7 @@ void frmBroadcast::build()
     layout->addLayout(form);
     layout->addLayout(status);
     layout->addLayout(buttons);
-    constexpr int width = 480;
+    constexpr int width = 520;
     resize(width, layout->totalHeightForWidth(width));
 }
 
@@ -274,6 +275,9 @@ void frmBroadcast::noSecretStore()
 {
     m_noSecretStore = true;
     lblNoSecretStore->show();
+    // Its line below the password, not over what follows.
+    layout()->activate();
+    resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
 }
 
 void frmBroadcast::showStatus()
