@@ -198,6 +198,7 @@ std::optional<IcecastTarget> frmBroadcast::takeAddress()
     if (!target) {
         lblAddressError->setText(error);
         lblAddressError->show();
+        fitHeight();
         return std::nullopt;
     }
     lblAddressError->hide();
@@ -275,9 +276,7 @@ void frmBroadcast::noSecretStore()
 {
     m_noSecretStore = true;
     lblNoSecretStore->show();
-    // Its line below the password, not over what follows.
-    layout()->activate();
-    resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
+    fitHeight();
 }
 
 void frmBroadcast::showStatus()
@@ -286,9 +285,17 @@ void frmBroadcast::showStatus()
     cmdBroadcast->setText(on ? u"&Stop broadcasting"_s : u"&Broadcast"_s);
     const QString status = m_control.broadcastStatus();
     lblStatus->setText(status.isEmpty() ? u"Not broadcasting."_s : status);
+    fitHeight();
     for (QWidget* w : std::initializer_list<QWidget*>{txtAddress, txtPassword, cboFormat,
                                                       cboBitrate, txtName, txtDescription})
         w->setEnabled(!on);
+}
+
+// A note shown or a longer status line goes below what it follows, never over it.
+void frmBroadcast::fitHeight()
+{
+    layout()->activate();
+    resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
 }
 
 void frmBroadcast::showEvent(QShowEvent* e)

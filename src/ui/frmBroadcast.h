@@ -67,6 +67,7 @@ private:
     void start(bool storePassword);
     void lookUpPassword();
     void noSecretStore();
+    void fitHeight();
 
     ShowSettings& m_settings;
     IBroadcastControl& m_control;

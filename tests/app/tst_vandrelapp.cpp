@@ -2,6 +2,7 @@
 #include "TestMedia.h"
 
 #include "app/VandrelApp.h"
+#include "ui/frmBroadcast.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,16 +47,20 @@ private Q_SLOTS:
     }
 
     // A show played to its end with a record folder leaves one recording and its cue sheet,
-    // which names both entries; without one, nothing is written.
+    // which names both entries; without one, nothing is written. A broadcast to a server that
+    // is not there changes none of it.
     void recordsTheShow_data()
     {
         QTest::addColumn<bool>("record");
-        QTest::newRow("recorded") << true;
-        QTest::newRow("not recorded") << false;
+        QTest::addColumn<bool>("broadcast");
+        QTest::newRow("recorded") << true << false;
+        QTest::newRow("not recorded") << false << false;
+        QTest::newRow("recorded while broadcasting") << true << true;
     }
     void recordsTheShow()
     {
         QFETCH(bool, record);
+        QFETCH(bool, broadcast);
         QTemporaryDir dir;
         QVERIFY(!TestMedia::tone(dir.path(), u"Die Ärzte - Eins.wav"_qs, 0.6).isEmpty());
         QVERIFY(!TestMedia::tone(dir.path(), u"Zwei.wav"_qs, 0.6, {}, {}, 660).isEmpty());
@@ -68,6 +74,14 @@ private Q_SLOTS:
             QVERIFY(app.settings().set(&SettingsValues::recordFolder, shows));
         app.playlist().appendEntries(
             {{u"a"_qs, u"Die Ärzte - Eins.wav"_qs, true}, {u"b"_qs, u"Zwei.wav"_qs, true}});
+        if (broadcast) {
+            IcecastTarget nowhere;
+            nowhere.host = u"127.0.0.1"_qs;
+            nowhere.port = 9;
+            nowhere.mount = u"/live"_qs;
+            app.broadcastTo(nowhere);
+            QVERIFY(app.broadcasting());
+        }
 
         app.play();
         QTRY_COMPARE_WITH_TIMEOUT(app.playState(), int(IMediaPlayer::Stopped), 10000);
@@ -88,6 +102,22 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"TRACK 01 AUDIO\n    TITLE \"Die Ärzte - Eins\"\n"_qs),
                  qPrintable(text));
         QVERIFY2(text.contains(u"TRACK 02 AUDIO\n    TITLE \"Zwei\""_qs), qPrintable(text));
+        app.stopBroadcast();
+        QVERIFY(!app.broadcasting());
+    }
+
+    // "Broadcast..." in the window menu opens the broadcast's window beside the player.
+    void broadcastWindowFromTheMenu()
+    {
+        VandrelApp app(u"fakesink sync=true"_qs);
+        app.window().startup();
+        QVERIFY(!app.broadcastWindow()->isVisible());
+        for (QAction* a : app.window().windowMenu()->actions()) {
+            if (a->text() == u"Broadcast..."_qs)
+                a->trigger();
+        }
+        QVERIFY(app.broadcastWindow()->isVisible());
+        QVERIFY(app.broadcastWindow()->isWindow());
     }
 
     // With level tracks on, an entry's tooltip tells its loudness and gain at the target.
