@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +83,8 @@ void frmBroadcast::build()
     cmdBroadcast->setDefault(true);
     lblStatus = note(this);
     cmdClose = new QPushButton(u"&Close"_s, this);
+    tmrStatus = new QTimer(this);
+    tmrStatus->setInterval(1000);
 
     auto* address = new QVBoxLayout;
     address->setSpacing(2);
@@ -146,6 +149,7 @@ void frmBroadcast::bind()
         m_settings.set(&SettingsValues::broadcastDescription, text);
     });
     connect(cmdBroadcast, &QPushButton::clicked, this, &frmBroadcast::toggle);
+    connect(tmrStatus, &QTimer::timeout, this, &frmBroadcast::showStatus);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(&m_settings, &ShowSettings::changed, this, &frmBroadcast::showValues);
 }
@@ -286,6 +290,10 @@ void frmBroadcast::showStatus()
     const QString status = m_control.broadcastStatus();
     lblStatus->setText(status.isEmpty() ? u"Not broadcasting."_s : status);
     fitHeight();
+    if (on && isVisible())
+        tmrStatus->start();
+    else
+        tmrStatus->stop();
     for (QWidget* w : std::initializer_list<QWidget*>{txtAddress, txtPassword, cboFormat,
                                                       cboBitrate, txtName, txtDescription})
         w->setEnabled(!on);
@@ -302,4 +310,11 @@ void frmBroadcast::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     lookUpPassword();
+    showStatus();
+}
+
+void frmBroadcast::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    tmrStatus->stop();
 }

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 // The broadcast: where the show goes (an Icecast server), how it is encoded and named, a button
 // that starts and stops it and a line that tells how it goes. Opened from the player's window
@@ -42,6 +43,8 @@ public:
     QPushButton* cmdBroadcast = nullptr;
     QLabel* lblStatus = nullptr;
     QPushButton* cmdClose = nullptr;
+    // Refreshes the status line's time on air while the window shows a broadcast.
+    QTimer* tmrStatus = nullptr;
 
     // Starts to the stored address with this password, as the command line gives it; the
     // password is not stored.
@@ -53,6 +56,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void build();

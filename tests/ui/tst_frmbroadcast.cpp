@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using Answer = ISecretStore::Answer;
@@ -275,6 +276,22 @@ private Q_SLOTS:
         const QByteArray setup = SetupFormat::write({.settings = f.settings.values()}).bytes;
         QVERIFY(setup.contains("Broadcast=icecast://dj@radio.example:8001/live\r\n"));
         QVERIFY(!setup.contains(password.toUtf8()));
+    }
+
+    // The time on air counts on in the line while the window shows it, and only then.
+    void statusRefreshedWhileShown()
+    {
+        Fixture f;
+        f.typeAddress(u"icecast://dj@radio.example:8001/live"_s);
+        f.window.cmdBroadcast->click();
+        QVERIFY(!f.window.tmrStatus->isActive());
+        f.window.show();
+        QVERIFY(f.window.tmrStatus->isActive());
+        f.window.hide();
+        QVERIFY(!f.window.tmrStatus->isActive());
+        f.window.show();
+        f.window.cmdBroadcast->click();
+        QVERIFY(!f.window.tmrStatus->isActive());
     }
 
     // Started as the command line asks: to the stored address, the password not kept.
