@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "locations/EntryLocation.h"
+#include "ui/AddressPassword.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -18,29 +19,12 @@ namespace {
 const QString broadcastOption = u"broadcast"_s;
 const QString passwordFileOption = u"broadcast-password-file"_s;
 
-// Where the password of an icecast address starts and ends in it, after the user's name.
-std::optional<std::pair<std::size_t, std::size_t>> passwordSpan(std::string_view address)
-{
-    const std::size_t scheme = address.find("://");
-    if (scheme == std::string_view::npos)
-        return std::nullopt;
-    const std::size_t start = scheme + 3;
-    const std::size_t authorityEnd = std::min(address.find('/', start), address.size());
-    const std::size_t at = address.rfind('@', authorityEnd);
-    if (at == std::string_view::npos || at < start)
-        return std::nullopt;
-    const std::size_t colon = address.find(':', start);
-    if (colon == std::string_view::npos || colon > at)
-        return std::nullopt;
-    return std::pair{colon, at};
-}
-
 // Cuts the password and its colon out of the address in place; the bytes freed at its end
 // become NULs, as the argument area must keep its length.
 void cutPassword(char* argument, std::size_t offset)
 {
     const std::size_t length = std::strlen(argument);
-    const auto span = passwordSpan(std::string_view(argument + offset, length - offset));
+    const auto span = AddressPassword::span(std::string_view(argument + offset, length - offset));
     if (!span)
         return;
     char* const from = argument + offset + span->first;
@@ -119,10 +103,13 @@ Broadcast broadcast(const QCommandLineParser& parser)
         return result;
     }
     QString error;
-    std::optional<IcecastTarget> target =
-        IcecastAddress::parse(parser.value(broadcastOption), &error);
+    const QString address = parser.value(broadcastOption);
+    std::optional<IcecastTarget> target = IcecastAddress::parse(address, &error);
     if (!target) {
-        result.error = u"--broadcast: "_s + error;
+        // The refusal may quote the address; its password stays out of the message.
+        result.error = u"--broadcast: "_s +
+                       error.replace(address, AddressPassword::cut(address))
+                           .replace(address.trimmed(), AddressPassword::cut(address.trimmed()));
         return result;
     }
     if (parser.isSet(passwordFileOption)) {

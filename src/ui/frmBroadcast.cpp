@@ -2,6 +2,7 @@
 
 #include "desktop/ISecretStore.h"
 #include "settings/ShowSettings.h"
+#include "ui/AddressPassword.h"
 #include "ui/BroadcastChoices.h"
 #include "ui/IBroadcastControl.h"
 
@@ -200,7 +201,11 @@ std::optional<IcecastTarget> frmBroadcast::takeAddress()
     else
         target = IcecastAddress::parse(txtAddress->text(), &error);
     if (!target) {
-        lblAddressError->setText(error);
+        // The fault may quote the address, never with its password.
+        const QString written = txtAddress->text();
+        lblAddressError->setText(
+            error.replace(written, AddressPassword::cut(written))
+                .replace(written.trimmed(), AddressPassword::cut(written.trimmed())));
         lblAddressError->show();
         fitHeight();
         return std::nullopt;

@@ -308,6 +308,9 @@ void TestCommandLine::broadcast_data()
         << u"--broadcast-password-file needs --broadcast"_s;
     QTest::newRow("another scheme") << QStringList{u"--broadcast"_s, u"http://h:8000/m"_s}
                                     << QByteArray() << QStringList() << u"--broadcast: "_s;
+    QTest::newRow("a port that is no number, its password kept out")
+        << QStringList{u"--broadcast"_s, u"icecast://dj:hunter2@radio.example:port/live"_s}
+        << QByteArray() << QStringList() << u"--broadcast: "_s;
     QTest::newRow("no mount") << QStringList{u"--broadcast"_s, u"icecast://source:pw@h:8000"_s}
                               << QByteArray() << QStringList() << u"--broadcast: "_s;
 }
@@ -330,6 +333,7 @@ void TestCommandLine::broadcast()
     QVERIFY(parser.parse(QStringList{u"vandrel"_s} + arguments));
     const CommandLine::Broadcast b = CommandLine::broadcast(parser);
     QVERIFY2(error.isEmpty() ? b.error.isEmpty() : b.error.startsWith(error), qPrintable(b.error));
+    QVERIFY2(!b.error.contains(u"hunter2"_s), qPrintable(b.error));
     QCOMPARE(b.target.has_value(), !target.isEmpty());
     if (b.target) {
         QCOMPARE((QStringList{b.target->user, b.target->password, b.target->host, b.target->mount}),

@@ -101,6 +101,8 @@ private Q_SLOTS:
         QTest::newRow("no mount") << u"icecast://dj@radio.example:8000"_s << QString() << QString();
         QTest::newRow("a port that is no number")
             << u"icecast://dj@radio.example:port/live"_s << QString() << QString();
+        QTest::newRow("refused with its password")
+            << u"icecast://dj:hunter2@radio.example:port/live"_s << QString() << QString();
         QTest::newRow("with a user") << u"icecast://dj@radio.example:8001/live"_s
                                      << u"icecast://dj@radio.example:8001/live"_s << QString();
         QTest::newRow("the password goes into its field")
@@ -120,6 +122,7 @@ private Q_SLOTS:
         QCOMPARE(f.settings.values().broadcast, stored.isNull() ? QString() : stored);
         if (stored.isNull()) {
             QVERIFY(!f.window.lblAddressError->text().isEmpty());
+            QVERIFY(!f.window.lblAddressError->text().contains(u"hunter2"_s));
             QCOMPARE(f.window.cmdBroadcast->text(), u"&Broadcast"_s);
             // Writing on takes the message away.
             QTest::keyClick(f.window.txtAddress, Qt::Key_A);
