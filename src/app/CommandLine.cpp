@@ -1,13 +1,43 @@
 #include "app/CommandLine.h"
 
 #include "locations/EntryLocation.h"
+#include "ui/AddressPassword.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include <algorithm>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString broadcastOption = u"broadcast"_s;
+const QString passwordFileOption = u"broadcast-password-file"_s;
+
+// Cuts the password and its colon out of the address in place; the bytes freed at its end
+// become NULs, as the argument area must keep its length.
+void cutPassword(char* argument, std::size_t offset)
+{
+    const std::size_t length = std::strlen(argument);
+    const auto span = AddressPassword::span(std::string_view(argument + offset, length - offset));
+    if (!span)
+        return;
+    char* const from = argument + offset + span->first;
+    char* const to = argument + offset + span->second;
+    const std::size_t rest = argument + length - to;
+    std::memmove(from, to, rest);
+    std::memset(from + rest, 0, to - from);
+}
+
+} // namespace
 
 namespace CommandLine {
 
@@ -20,6 +50,14 @@ void setUp(QCommandLineParser& parser)
         "runs, starting it again hands the files to the running player."_s);
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption({broadcastOption,
+                      u"Broadcasts the show to an Icecast server as soon as the player is up, "
+                      "for example icecast://source:hackme@localhost:8000/live."_s,
+                      u"ADDRESS"_s});
+    parser.addOption({passwordFileOption,
+                      u"Reads the broadcast's password from the first line of this file, so that "
+                      "it is not on the command line."_s,
+                      u"PATH"_s});
     parser.addPositionalArgument(u"files"_s,
                                  u"Audio files, folders, playlists or addresses to play."_s,
                                  u"[FILE|PLAYLIST|URL...]"_s);
@@ -109,6 +147,56 @@ QStringList locations(const QCommandLineParser& parser, const QByteArrayList& ar
             result << EntryLocation::absoluteLocation(argument, workingDir);
     }
     return result;
+}
+
+Broadcast broadcast(const QCommandLineParser& parser)
+{
+    Broadcast result;
+    if (!parser.isSet(broadcastOption)) {
+        if (parser.isSet(passwordFileOption))
+            result.error = u"--broadcast-password-file needs --broadcast ADDRESS."_s;
+        return result;
+    }
+    QString error;
+    const QString address = parser.value(broadcastOption);
+    std::optional<IcecastTarget> target = IcecastAddress::parse(address, &error);
+    if (!target) {
+        // The refusal may quote the address; its password stays out of the message.
+        result.error = u"--broadcast: "_s +
+                       error.replace(address, AddressPassword::cut(address))
+                           .replace(address.trimmed(), AddressPassword::cut(address.trimmed()));
+        return result;
+    }
+    if (parser.isSet(passwordFileOption)) {
+        const QString path = parser.value(passwordFileOption);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.error =
+                u"The password file %1 cannot be read: %2."_s.arg(path, file.errorString());
+            return result;
+        }
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        target->password = QString::fromUtf8(line);
+    }
+    result.target = std::move(target);
+    return result;
+}
+
+void hidePassword(int argc, char** argv)
+{
+    const std::string_view option = "--broadcast";
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view argument = argv[k];
+        if (argument == "--")
+            return;
+        if (argument == option && k + 1 < argc)
+            cutPassword(argv[++k], 0);
+        else if (argument.starts_with(option) && argument.size() > option.size() &&
+                 argument[option.size()] == '=')
+            cutPassword(argv[k], option.size() + 1);
+    }
 }
 
 } // namespace CommandLine

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/IcecastAddress.h"
+
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
 class QCommandLineParser;
 
-// vandrel [FILE|PLAYLIST|URL...], --help and --version.
+#include <optional>
+
+// vandrel [FILE|PLAYLIST|URL...], --broadcast ADDRESS, --broadcast-password-file PATH, --help and
+// --version.
 namespace CommandLine {
 
 void setUp(QCommandLineParser& parser);
@@ -23,5 +28,21 @@ QString errorBeforeWindowSystem(const QStringList& arguments);
 // (argv, the program first), which keep a file name that is no UTF-8 (EntryLocation::location).
 QStringList locations(const QCommandLineParser& parser, const QByteArrayList& arguments,
                       const QString& workingDir);
+
+struct Broadcast
+{
+    // Where to broadcast from the start; nullopt when not asked or refused.
+    std::optional<IcecastTarget> target;
+    // Why it was refused, for the user.
+    QString error;
+};
+
+// The broadcast the options ask for: the address of --broadcast, its password from the address
+// or from the first line of --broadcast-password-file's file.
+Broadcast broadcast(const QCommandLineParser& parser);
+
+// Takes the password out of the --broadcast address in the program's own argv, so that the
+// process's command line as others see it no longer holds it.
+void hidePassword(int argc, char** argv);
 
 } // namespace CommandLine

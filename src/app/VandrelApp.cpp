@@ -6,6 +6,7 @@
 #include "desktop/TrackNotification.h"
 #include "locations/EntryLocation.h"
 #include "loudness/LoudnessCache.h"
+#include "platform/ShowBroadcast.h"
 #include "platform/ShowRecorder.h"
 #include "platform/SpeechEngine.h"
 #include "player/AnnounceRules.h"
@@ -22,6 +23,7 @@
 #include "ui/PlaylistDrop.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtMessages.h"
+#include "ui/frmBroadcast.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,12 +34,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Both decks, the jingle player and the voice.
+// Both decks, the jingle player and the voice, for the recording and the broadcast alike.
 constexpr int recordInputs = 4;
 
 qint64 microseconds(double seconds)
@@ -77,7 +80,15 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
               box->setAttribute(Qt::WA_DeleteOnClose);
               box->setWindowModality(Qt::NonModal);
               box->show();
-          })
+          }),
+      m_airTitles(m_asRun,
+                  [this](const QString& artist, const QString& title) {
+                      m_airArtist = artist;
+                      m_airTitle = title;
+                      if (broadcasting())
+                          m_broadcast->setTitle(artist, title);
+                  }),
+      m_taps(recordInputs)
 {
     // Meanwhile on a thread of its own; ready() waits for it before the first pipeline, so
     // that none of them sees the factories we never plug.
@@ -94,7 +105,7 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     m_sequencer.attach(m_playlist, m_settings, m_folder);
     m_sequencer.setShowPlayers(m_mp2, m_mp3, [this] { PlayerSlot::swap(m_mp1, m_mp3); });
     m_sequencer.setTrackLevels(m_levels);
-    m_sequencer.setAirLog(&m_asRun);
+    m_sequencer.setAirLog(&m_airTitles);
     // A track that ends on its own is told at once, not when the sequence next looks.
     for (MediaPlayer* deck : {&m_deck1, &m_deck3})
         connect(deck, &MediaPlayer::ended, this, &VandrelApp::changed);
@@ -113,6 +124,15 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
         tellRecording(u"Recording stopped"_s,
                       u"The recording stopped: %1. What was recorded so far is kept in %2."_s.arg(
                           reason, m_recorder->fileName()));
+    });
+    m_broadcast = std::make_unique<ShowBroadcast>(recordInputs, m_clock);
+    m_broadcastWindow = new frmBroadcast(m_settings, *this, m_secrets, &m_main);
+    m_broadcastWindow->setWindowFlag(Qt::Window);
+    connect(m_broadcast.get(), &ShowBroadcast::statusChanged, this, [this] {
+        // Refused for good: nothing goes out until the user starts again.
+        if (m_broadcast->state() == ShowBroadcast::State::Failed)
+            setBroadcastTaps(false);
+        m_broadcastWindow->showStatus();
     });
     m_spk.setLevel([this] { return VoiceLevelSetting::from(m_settings.values()); });
     m_spk.setCommand([this] { return m_settings.values().speechCommand; });
@@ -136,7 +156,11 @@ VandrelApp::VandrelApp(const QString& audioSink, QObject* parent)
     });
 }
 
-VandrelApp::~VandrelApp() = default;
+// The broadcast ends before the outputs that feed it.
+VandrelApp::~VandrelApp()
+{
+    stopBroadcast();
+}
 
 void VandrelApp::start()
 {
@@ -205,6 +229,7 @@ void VandrelApp::wireWindows()
             [this](double x, Qt::MouseButtons buttons) { m_state.dragDisplay(x, buttons); });
     connect(&m_main, &frmMain::displayReleased, this, [this] { m_state.releaseDisplay(); });
     connect(&m_main, &frmMain::startTimeChosen, this, [this](QTime at) { m_startWaiter.wait(at); });
+    connect(&m_main, &frmMain::broadcastWindowAsked, this, &VandrelApp::showBroadcastWindow);
     m_playerDrop =
         std::make_unique<PlaylistDrop>(m_main, [this](const QList<PlaylistEntry>& entries) {
             return m_playlist.appendEntries(entries);
@@ -461,13 +486,30 @@ void VandrelApp::stopRecording()
     setRecordTaps(false);
 }
 
-// Both decks, as mp1 and mp3 trade them, the jingle player and the voice.
 void VandrelApp::setRecordTaps(bool on)
 {
+    for (int k = 0; k < recordInputs; ++k)
+        m_taps.set(MixTaps::Use::Record, k, on ? m_recorder->tap(k) : OutputTap{});
+    tapOutputs();
+}
+
+void VandrelApp::setBroadcastTaps(bool on)
+{
+    for (int k = 0; k < recordInputs; ++k)
+        m_taps.set(MixTaps::Use::Broadcast, k, on ? m_broadcast->tap(k) : OutputTap{});
+    tapOutputs();
+}
+
+// Both decks, as mp1 and mp3 trade them, the jingle player and the voice.
+void VandrelApp::tapOutputs()
+{
+    const bool on = m_taps.any();
+    if (on == std::exchange(m_outputsTapped, on))
+        return;
     MediaPlayer* const players[] = {&m_deck1, &m_deck3, &m_mp2};
     for (int k = 0; k < 3; ++k)
-        players[k]->setMixTap(on ? m_recorder->tap(k) : OutputTap{});
-    m_spk.setMixTap(on ? m_recorder->tap(3) : OutputTap{});
+        players[k]->setMixTap(on ? m_taps.tap(k) : OutputTap{});
+    m_spk.setMixTap(on ? m_taps.tap(3) : OutputTap{});
 }
 
 // A track that has started goes into the cue sheet, under the names the desktop is told; once
@@ -505,6 +547,50 @@ void VandrelApp::tellRecording(const QString& title, const QString& text)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+}
+
+void VandrelApp::startBroadcast(const ShowBroadcast::Options& options)
+{
+    // A broadcast refused for good is still there until stopped.
+    if (m_broadcast->state() != ShowBroadcast::State::Off)
+        m_broadcast->stop();
+    m_broadcast->start(options);
+    setBroadcastTaps(true);
+    // A show already on: listeners learn what plays now.
+    if (playState() != IMediaPlayer::Stopped && !m_airTitle.isEmpty())
+        m_broadcast->setTitle(m_airArtist, m_airTitle);
+}
+
+void VandrelApp::stopBroadcast()
+{
+    if (m_broadcast->state() == ShowBroadcast::State::Off)
+        return;
+    setBroadcastTaps(false);
+    m_broadcast->stop();
+}
+
+bool VandrelApp::broadcasting() const
+{
+    const ShowBroadcast::State state = m_broadcast->state();
+    return state != ShowBroadcast::State::Off && state != ShowBroadcast::State::Failed;
+}
+
+QString VandrelApp::broadcastStatus() const
+{
+    return m_broadcast->statusText();
+}
+
+void VandrelApp::broadcastTo(const IcecastTarget& target)
+{
+    m_settings.set(&SettingsValues::broadcast, IcecastAddress::withoutPassword(target));
+    m_broadcastWindow->startWith(target.password);
+}
+
+void VandrelApp::showBroadcastWindow()
+{
+    m_broadcastWindow->show();
+    m_broadcastWindow->raise();
+    m_broadcastWindow->activateWindow();
 }
 
 void VandrelApp::changed()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/AirTitles.h"
 #include "app/AsRunLog.h"
+#include "app/MixTaps.h"
 #include "app/ShowLevels.h"
 #include "desktop/IPlaybackControl.h"
+#include "desktop/SecretStore.h"
 #include "desktop/TrackArt.h"
 #include "locations/EntryFolder.h"
 #include "platform/MediaPlayer.h"
@@ -15,6 +18,7 @@
 #include "player/Transport.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/ShowSettings.h"
+#include "ui/IBroadcastControl.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
@@ -27,13 +31,15 @@
 class MprisService;
 class TrackNotification;
 class PlaylistDrop;
+class ShowBroadcast;
 class ShowRecorder;
+class frmBroadcast;
 
 // The composition root: creates the media players, the speech character, the show's state,
 // the playlist, the jingles, the settings values and every window, and wires the buttons to
 // the playback commands. Tests and benchmarks build the same program by naming an audio sink
 // of their own.
-class VandrelApp : public QObject, public IPlaybackControl
+class VandrelApp : public QObject, public IPlaybackControl, public IBroadcastControl
 {
     Q_OBJECT
 
@@ -61,6 +67,7 @@ public:
     // The start at a set time from the window menu.
     StartWaiter& startWaiter() { return m_startWaiter; }
     MprisService* mpris() const { return m_mpris.get(); }
+    frmBroadcast* broadcastWindow() const { return m_broadcastWindow; }
 
     // Brings the player window to the front, as the desktop's Raise and a second start ask.
     void raiseWindow();
@@ -89,6 +96,14 @@ public:
     void open(const QStringList& locations, OpenMode mode,
               const std::function<void(const QString& notAdded)>& told);
 
+    // IBroadcastControl
+    void startBroadcast(const ShowBroadcast::Options& options) override;
+    void stopBroadcast() override;
+    bool broadcasting() const override;
+    QString broadcastStatus() const override;
+    // Broadcasts to target with the window's other choices, as the command line asks.
+    void broadcastTo(const IcecastTarget& target);
+
 private:
     void wireWindows();
     // What start leaves until the window is up; done at the latest when first needed.
@@ -105,6 +120,10 @@ private:
     void startRecording();
     void stopRecording();
     void setRecordTaps(bool on);
+    void setBroadcastTaps(bool on);
+    // The outputs are tapped while the recording or the broadcast wants their sound.
+    void tapOutputs();
+    void showBroadcastWindow();
     void recordItem();
     void tellRecording(const QString& title, const QString& text);
 
@@ -131,6 +150,7 @@ private:
     AsRunLog m_asRun;
     // The current track's number and cover, for the desktop.
     TrackArt m_art{TrackArt::standardFolder()};
+    AirTitles m_airTitles;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<TrackNotification> m_notification;
     std::unique_ptr<PlaylistDrop> m_drop;
@@ -141,4 +161,13 @@ private:
     QString m_beforeCountdown;
     std::shared_future<void> m_pruned;
     bool m_ready = false;
+    MixTaps m_taps;
+    bool m_outputsTapped = false;
+    std::unique_ptr<ShowBroadcast> m_broadcast;
+    // The title of the track or jingle that started last, for a broadcast that starts later.
+    QString m_airArtist;
+    QString m_airTitle;
+    SecretStore m_secrets;
+    // A child of the player window.
+    frmBroadcast* m_broadcastWindow = nullptr;
 };

@@ -48,6 +48,13 @@ int main(int argc, char** argv)
     CommandLine::setUp(parser);
     if (!parser.parse(QApplication::arguments()))
         return badCommandLine(parser.errorText());
+    const CommandLine::Broadcast broadcast = CommandLine::broadcast(parser);
+    if (!broadcast.error.isEmpty()) {
+        std::fprintf(stderr, "vandrel: %s\n", qUtf8Printable(broadcast.error));
+        return 1;
+    }
+    // The parser holds the password now; others reading our command line no longer see it.
+    CommandLine::hidePassword(argc, argv);
     // argv as QApplication has left it, without the options it took.
     QByteArrayList rawArguments;
     for (int k = 0; k < argc; ++k)
@@ -61,6 +68,9 @@ int main(int argc, char** argv)
         if (handed.outcome != InstanceService::HandOver::Outcome::Gone) {
             if (!handed.message.isEmpty())
                 std::fprintf(stderr, "vandrel: %s\n", qUtf8Printable(handed.message));
+            if (broadcast.target)
+                std::fprintf(stderr, "vandrel: Vandrel runs already; start its broadcast from its "
+                                     "window.\n");
             return handed.outcome == InstanceService::HandOver::Outcome::Opened ? 0 : 1;
         }
     }
@@ -81,6 +91,11 @@ int main(int argc, char** argv)
             [&vandrel, locations] {
                 vandrel.open(locations, IPlaybackControl::OpenMode::PlayUnlessPlaying);
             },
+            Qt::QueuedConnection);
+    }
+    if (broadcast.target) {
+        QMetaObject::invokeMethod(
+            &vandrel, [&vandrel, &broadcast] { vandrel.broadcastTo(*broadcast.target); },
             Qt::QueuedConnection);
     }
     return QApplication::exec();

@@ -33,6 +33,13 @@ struct SettingsValues
     bool asRunLog = false;    // each item that aired goes into the day's as-run log
     QString recordFormat = SettingsDefaults::recordFormat; // "ogg" (Ogg Vorbis) or "flac"
     bool notify = false; // the desktop's notification names each track as it starts
+    // Where the show is broadcast, as icecast://user@host:port/mount: never with the password,
+    // which the desktop's secret store keeps.
+    QString broadcast{};
+    QString broadcastFormat = QStringLiteral("vorbis"); // vorbis, opus or mp3
+    int broadcastBitrate = 128;                         // kbit/s
+    QString broadcastName{};
+    QString broadcastDescription{};
 
     bool operator==(const SettingsValues&) const = default;
 };

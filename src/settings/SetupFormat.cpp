@@ -46,9 +46,17 @@ constexpr QLatin1StringView recordFolder("RecordFolder=");
 constexpr QLatin1StringView asRunLog("AsRunLog=");
 constexpr QLatin1StringView recordFormat("RecordFormat=");
 constexpr QLatin1StringView notify("Notify=");
+constexpr QLatin1StringView broadcast("Broadcast=");
+constexpr QLatin1StringView broadcastFormat("BroadcastFormat=");
+constexpr QLatin1StringView broadcastBitrate("BroadcastBitrate=");
+constexpr QLatin1StringView broadcastName("BroadcastName=");
+constexpr QLatin1StringView broadcastDescription("BroadcastDescription=");
 } // namespace Key
 
 constexpr QLatin1StringView randomOrder("random");
+constexpr QLatin1StringView broadcastFormats[] = {"vorbis"_L1, "opus"_L1, "mp3"_L1};
+// What the encoders take, the widest of them.
+constexpr SettingsNumbers::Range broadcastBitrateRange{8, 512};
 
 // The character of line k just after the length of `key`, as a digit, or -1.
 int digitAfter(const QStringList& lines, qsizetype k, QLatin1StringView key)
@@ -209,6 +217,28 @@ void readExtensions(const QStringList& lines, qsizetype k, SetupFormat::Values& 
                             : u"Ogg Vorbis"_s));
         } else if (line.startsWith(Key::notify)) {
             d.settings.notify = line.sliced(Key::notify.size()).trimmed() == u"1"_s;
+        } else if (line.startsWith(Key::broadcast)) {
+            d.settings.broadcast = line.sliced(Key::broadcast.size());
+        } else if (line.startsWith(Key::broadcastFormat)) {
+            const QString v = line.sliced(Key::broadcastFormat.size()).trimmed();
+            if (std::ranges::find(broadcastFormats, v) != std::end(broadcastFormats))
+                d.settings.broadcastFormat = v;
+            else
+                refused.append(u"\"%1\" is not vorbis, opus nor mp3; the broadcast stays %2."_s.arg(
+                    line, d.settings.broadcastFormat));
+        } else if (line.startsWith(Key::broadcastBitrate)) {
+            if (const auto n = SetupFormat::wholeNumber(line.sliced(Key::broadcastBitrate.size()),
+                                                        broadcastBitrateRange))
+                d.settings.broadcastBitrate = *n;
+            else
+                refused.append(
+                    u"\"%1\" is no whole number of kbit/s %2; the broadcast stays at "
+                    "%3 kbit/s."_s.arg(line, SettingsNumbers::rangeText(broadcastBitrateRange))
+                        .arg(d.settings.broadcastBitrate));
+        } else if (line.startsWith(Key::broadcastName)) {
+            d.settings.broadcastName = line.sliced(Key::broadcastName.size());
+        } else if (line.startsWith(Key::broadcastDescription)) {
+            d.settings.broadcastDescription = line.sliced(Key::broadcastDescription.size());
         } else if (line.startsWith(Key::noAnnounce)) {
             QList<int> marks;
             for (const QStringView part :
@@ -317,6 +347,11 @@ ReadResult read(const QByteArray& bytes, const SettingsValues& current)
     s.asRunLog = defaults.asRunLog;
     s.recordFormat = defaults.recordFormat;
     s.notify = defaults.notify;
+    s.broadcast = defaults.broadcast;
+    s.broadcastFormat = defaults.broadcastFormat;
+    s.broadcastBitrate = defaults.broadcastBitrate;
+    s.broadcastName = defaults.broadcastName;
+    s.broadcastDescription = defaults.broadcastDescription;
     d.paths = lines.sliced(k, *n);
     k += *n + 4;
     take(s.cross, wholeNumberAfter(lines, k++, Key::cross));
@@ -421,6 +456,17 @@ WriteResult write(const Values& values)
         lines << Key::recordFormat + s.recordFormat;
     if (s.notify)
         lines << Key::notify + u'1';
+    const SettingsValues defaults;
+    if (!s.broadcast.isEmpty())
+        lines << Key::broadcast + s.broadcast;
+    if (s.broadcastFormat != defaults.broadcastFormat)
+        lines << Key::broadcastFormat + s.broadcastFormat;
+    if (s.broadcastBitrate != defaults.broadcastBitrate)
+        lines << Key::broadcastBitrate + QString::number(s.broadcastBitrate);
+    if (!s.broadcastName.isEmpty())
+        lines << Key::broadcastName + s.broadcastName;
+    if (!s.broadcastDescription.isEmpty())
+        lines << Key::broadcastDescription + s.broadcastDescription;
     return {TextCodec::encodeLines(lines), {}};
 }
 

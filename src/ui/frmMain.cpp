@@ -471,6 +471,8 @@ void frmMain::buildWindowMenu()
             &frmMain::ShowSetup);
     connect(m_windowMenu->addAction(u"Start at..."_s), &QAction::triggered, this,
             &frmMain::askStartTime);
+    connect(m_windowMenu->addAction(u"Broadcast..."_s), &QAction::triggered, this,
+            &frmMain::broadcastWindowAsked);
     m_windowMenu->addSeparator();
     connect(m_windowMenu->addAction(u"About Vandrel..."_s), &QAction::triggered, this,
             &frmMain::aboutbox);

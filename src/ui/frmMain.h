@@ -110,6 +110,8 @@ Q_SIGNALS:
     void startTimeChosen(QTime at);
     // The settings window is about to be shown: its owner builds it if it is not there yet.
     void setupWindowNeeded();
+    // "Broadcast..." in the window menu.
+    void broadcastWindowAsked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +46,11 @@ private Q_SLOTS:
     void handOverAddingNothingFails_data();
     void handOverAddingNothingFails();
     void stoppedFirstPlayerIsNotDoubled();
+    void broadcast_data();
+    void broadcast();
+    void hidePassword_data();
+    void hidePassword();
+    void passwordLeavesTheCommandLine();
 
 private:
     // The program on the test's bus with an offscreen window and no sound server; or program
@@ -141,6 +147,13 @@ void TestCommandLine::textOnly_data()
         << QString() << u"Unknown option 'bogus'"_s;
     QTest::newRow("unknown option beside help") << QStringList{u"--help"_s, u"--loud"_s} << false
                                                 << 1 << QString() << u"Unknown option 'loud'"_s;
+    QTest::newRow("--help lists the broadcast")
+        << QStringList{u"--help"_s} << false << 0 << u"--broadcast-password-file <PATH>"_s
+        << QString();
+    QTest::newRow("a password file that is not there")
+        << QStringList{u"--broadcast"_s, u"icecast://source@127.0.0.1:9/live"_s,
+                       u"--broadcast-password-file"_s, u"/nonexistent/password"_s}
+        << true << 1 << QString() << u"The password file /nonexistent/password cannot be read"_s;
 }
 
 void TestCommandLine::textOnly()
@@ -356,6 +369,132 @@ void TestCommandLine::stoppedFirstPlayerIsNotDoubled()
     QTRY_COMPARE_WITH_TIMEOUT(property(u"PlaybackStatus"_s).toString(), u"Playing"_s, 10000);
     const QStringList names = m_bus.client().interface()->registeredServiceNames().value();
     QCOMPARE(names.filter(u"org.mpris.MediaPlayer2.vandrel"_s).size(), 1);
+}
+
+void TestCommandLine::broadcast_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The password file's text; null: none is given.
+    QTest::addColumn<QByteArray>("passwordFile");
+    // user, password, host, mount; empty: none is asked for.
+    QTest::addColumn<QStringList>("target");
+    // What the refusal starts with; empty: none.
+    QTest::addColumn<QString>("error");
+
+    const QString address = u"icecast://dj:hunter2@radio.example:8001/live"_s;
+    QTest::newRow("none") << QStringList() << QByteArray() << QStringList() << QString();
+    QTest::newRow("with a user and a password")
+        << QStringList{u"--broadcast"_s, address} << QByteArray()
+        << QStringList{u"dj"_s, u"hunter2"_s, u"radio.example"_s, u"/live"_s} << QString();
+    QTest::newRow("without a user")
+        << QStringList{u"--broadcast=icecast://radio.example:8000/show"_s,
+                       u"--broadcast-password-file"_s}
+        << "pw\n"_ba << QStringList{u"source"_s, u"pw"_s, u"radio.example"_s, u"/show"_s}
+        << QString();
+    QTest::newRow("the password file's first line, over the address's")
+        << QStringList{u"--broadcast"_s, address, u"--broadcast-password-file"_s}
+        << "s3cr\xC3\xABt\r\nsecond line\n"_ba
+        << QStringList{u"dj"_s, u"s3crët"_s, u"radio.example"_s, u"/live"_s} << QString();
+    QTest::newRow("an empty password file")
+        << QStringList{u"--broadcast"_s, u"icecast://source@h:8000/m"_s,
+                       u"--broadcast-password-file"_s}
+        << ""_ba << QStringList{u"source"_s, QString(), u"h"_s, u"/m"_s} << QString();
+    QTest::newRow("a password file that is not there")
+        << QStringList{u"--broadcast"_s, address, u"--broadcast-password-file"_s,
+                       u"/nonexistent/password"_s}
+        << QByteArray() << QStringList()
+        << u"The password file /nonexistent/password cannot be read: "_s;
+    QTest::newRow("a password file without an address")
+        << QStringList{u"--broadcast-password-file"_s} << "pw"_ba << QStringList()
+        << u"--broadcast-password-file needs --broadcast"_s;
+    QTest::newRow("another scheme") << QStringList{u"--broadcast"_s, u"http://h:8000/m"_s}
+                                    << QByteArray() << QStringList() << u"--broadcast: "_s;
+    QTest::newRow("a port that is no number, its password kept out")
+        << QStringList{u"--broadcast"_s, u"icecast://dj:hunter2@radio.example:port/live"_s}
+        << QByteArray() << QStringList() << u"--broadcast: "_s;
+    QTest::newRow("no mount") << QStringList{u"--broadcast"_s, u"icecast://source:pw@h:8000"_s}
+                              << QByteArray() << QStringList() << u"--broadcast: "_s;
+}
+
+void TestCommandLine::broadcast()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, passwordFile);
+    QFETCH(QStringList, target);
+    QFETCH(QString, error);
+
+    if (!passwordFile.isNull()) {
+        QFile file(m_dir.filePath(u"password"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(passwordFile);
+        arguments << file.fileName();
+    }
+    QCommandLineParser parser;
+    CommandLine::setUp(parser);
+    QVERIFY(parser.parse(QStringList{u"vandrel"_s} + arguments));
+    const CommandLine::Broadcast b = CommandLine::broadcast(parser);
+    QVERIFY2(error.isEmpty() ? b.error.isEmpty() : b.error.startsWith(error), qPrintable(b.error));
+    QVERIFY2(!b.error.contains(u"hunter2"_s), qPrintable(b.error));
+    QCOMPARE(b.target.has_value(), !target.isEmpty());
+    if (b.target) {
+        QCOMPARE((QStringList{b.target->user, b.target->password, b.target->host, b.target->mount}),
+                 target);
+    }
+}
+
+void TestCommandLine::hidePassword_data()
+{
+    QTest::addColumn<QByteArrayList>("argv");
+    // The arguments' bytes afterwards, each ended by a NUL, as /proc/PID/cmdline shows them.
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("the next argument")
+        << QByteArrayList{"vandrel", "--broadcast", "icecast://dj:hunter2@h:8000/live", "a.mp3"}
+        << "vandrel\0--broadcast\0icecast://dj@h:8000/live\0\0\0\0\0\0\0\0\0a.mp3\0"_ba;
+    QTest::newRow("after =") << QByteArrayList{"vandrel", "--broadcast=icecast://:pw@h/m"}
+                             << "vandrel\0--broadcast=icecast://@h/m\0\0\0\0"_ba;
+    QTest::newRow("an @ in the password")
+        << QByteArrayList{"vandrel", "--broadcast", "icecast://dj:p@ss@h/m"}
+        << "vandrel\0--broadcast\0icecast://dj@h/m\0\0\0\0\0\0"_ba;
+    QTest::newRow("no password") << QByteArrayList{"vandrel", "--broadcast",
+                                                   "icecast://dj@h:8000/live"}
+                                 << "vandrel\0--broadcast\0icecast://dj@h:8000/live\0"_ba;
+    QTest::newRow("a file name after --")
+        << QByteArrayList{"vandrel", "--", "--broadcast", "icecast://dj:pw@h/m"}
+        << "vandrel\0--\0--broadcast\0icecast://dj:pw@h/m\0"_ba;
+    QTest::newRow("a file named like an address")
+        << QByteArrayList{"vandrel", "icecast://dj:pw@h/m"} << "vandrel\0icecast://dj:pw@h/m\0"_ba;
+}
+
+void TestCommandLine::hidePassword()
+{
+    QFETCH(QByteArrayList, argv);
+    QFETCH(QByteArray, after);
+
+    // One block, as the kernel lays out a program's arguments.
+    QByteArray area;
+    QList<qsizetype> starts;
+    for (const QByteArray& argument : std::as_const(argv)) {
+        starts << area.size();
+        area += argument + '\0';
+    }
+    std::vector<char*> pointers;
+    for (const qsizetype start : std::as_const(starts))
+        pointers.push_back(area.data() + start);
+    CommandLine::hidePassword(static_cast<int>(pointers.size()), pointers.data());
+    QCOMPARE(area, after);
+}
+
+void TestCommandLine::passwordLeavesTheCommandLine()
+{
+    m_first = startPlayer({u"--broadcast"_s, u"icecast://source:hunter2@127.0.0.1:9/live"_s});
+    QVERIFY(m_first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(playerOnBus(), 15000);
+    QFile cmdline(u"/proc/%1/cmdline"_s.arg(m_first->processId()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray shown = cmdline.readAll();
+    QVERIFY2(!shown.contains("hunter2"), shown.constData());
+    QVERIFY2(shown.contains("icecast://source@127.0.0.1:9/live"), shown.constData());
     quitPlayer(*m_first);
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/VandrelApp.h"
 #include "settings/PronunciationFile.h"
+#include "ui/frmBroadcast.h"
 #include "ui/frmSetup.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,21 +79,25 @@ private Q_SLOTS:
 
     // A show played to its end with a record folder leaves one recording in the format chosen,
     // as long as the show, and its cue sheet, which names both entries where they start;
-    // without one, nothing is written.
+    // without one, nothing is written. A broadcast to a server that is not there changes none
+    // of it.
     void recordsTheShow_data()
     {
         QTest::addColumn<bool>("record");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("recorded") << true << u"ogg"_qs << u".ogg"_qs;
-        QTest::newRow("recorded as FLAC") << true << u"flac"_qs << u".flac"_qs;
-        QTest::newRow("not recorded") << false << u"ogg"_qs << QString();
+        QTest::addColumn<bool>("broadcast");
+        QTest::newRow("recorded") << true << u"ogg"_qs << u".ogg"_qs << false;
+        QTest::newRow("recorded as FLAC") << true << u"flac"_qs << u".flac"_qs << false;
+        QTest::newRow("not recorded") << false << u"ogg"_qs << QString() << false;
+        QTest::newRow("recorded while broadcasting") << true << u"ogg"_qs << u".ogg"_qs << true;
     }
     void recordsTheShow()
     {
         QFETCH(bool, record);
         QFETCH(QString, format);
         QFETCH(QString, extension);
+        QFETCH(bool, broadcast);
         QTemporaryDir dir;
         QVERIFY(!TestMedia::tone(dir.path(), u"Die Ärzte - Eins.wav"_qs, 0.6).isEmpty());
         QVERIFY(!TestMedia::tone(dir.path(), u"Zwei.wav"_qs, 0.6, u"Die Ärzte"_qs, u"Zwei"_qs, 660)
@@ -107,6 +113,14 @@ private Q_SLOTS:
         app.settings().set(&SettingsValues::recordFormat, format);
         app.playlist().appendEntries(
             {{u"a"_qs, u"Die Ärzte - Eins.wav"_qs, true}, {u"b"_qs, u"Zwei.wav"_qs, true}});
+        if (broadcast) {
+            IcecastTarget nowhere;
+            nowhere.host = u"127.0.0.1"_qs;
+            nowhere.port = 9;
+            nowhere.mount = u"/live"_qs;
+            app.broadcastTo(nowhere);
+            QVERIFY(app.broadcasting());
+        }
 
         QElapsedTimer show;
         show.start();
@@ -145,6 +159,22 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"FILE \"%1\" WAVE\n"_qs.arg(files[1])), qPrintable(text));
         QVERIFY2(text.contains(u"TITLE \"Zwei\"\n    PERFORMER \"Die Ärzte\"\n"_qs),
                  qPrintable(text));
+        app.stopBroadcast();
+        QVERIFY(!app.broadcasting());
+    }
+
+    // "Broadcast..." in the window menu opens the broadcast's window beside the player.
+    void broadcastWindowFromTheMenu()
+    {
+        VandrelApp app(u"fakesink sync=true"_qs);
+        app.window().startup();
+        QVERIFY(!app.broadcastWindow()->isVisible());
+        for (QAction* a : app.window().windowMenu()->actions()) {
+            if (a->text() == u"Broadcast..."_qs)
+                a->trigger();
+        }
+        QVERIFY(app.broadcastWindow()->isVisible());
+        QVERIFY(app.broadcastWindow()->isWindow());
     }
 
     // With level tracks on, an entry's tooltip tells its loudness and gain at the target.

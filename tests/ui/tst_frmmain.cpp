@@ -237,8 +237,9 @@ private Q_SLOTS:
         QStringList items;
         for (QAction* a : w->windowMenu()->actions())
             items << (a->isSeparator() ? u"-"_s : a->text());
-        QCOMPARE(items, (QStringList{u"Minimize"_s, u"Close"_s, u"-"_s, u"Show Setup"_s,
-                                     u"Start at..."_s, u"-"_s, u"About Vandrel..."_s}));
+        QCOMPARE(items,
+                 (QStringList{u"Minimize"_s, u"Close"_s, u"-"_s, u"Show Setup"_s, u"Start at..."_s,
+                              u"Broadcast..."_s, u"-"_s, u"About Vandrel..."_s}));
     }
 
     void startupWithoutCharacter()
