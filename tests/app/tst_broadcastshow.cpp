@@ -101,15 +101,16 @@ struct Levels
         return -1;
     }
 
-    // The start of the first stretch from on that stays below db for seconds; -1 when none.
+    // The start of the first stretch from on where measure stays above db (or below) for
+    // seconds; -1 when none.
     template <typename Measure>
-    double quiet(Measure measure, double db, double from, double seconds) const
+    double holds(Measure measure, double db, bool above, double from, double seconds) const
     {
         double start = -1;
         for (const Row& r : rows) {
             if (r.at < from - 0.001)
                 continue;
-            if (measure(r) >= db) {
+            if (above ? measure(r) <= db : measure(r) >= db) {
                 start = -1;
                 continue;
             }
@@ -270,7 +271,7 @@ private Q_SLOTS:
         const double speechOn = heard->first(voice, -40, std::max(0.0, onset - 1), true);
         QVERIFY2(speechOn >= 0 && speechOn < onset + 1,
                  qPrintable(u"no voice within 1 s of the track at %1 s"_s.arg(onset)));
-        const double speechOff = heard->quiet(voice, -50, speechOn, 0.5);
+        const double speechOff = heard->holds(voice, -50, false, speechOn, 0.5);
         const double end = heard->first(music, -40, onset, false);
         QVERIFY2(
             speechOff > speechOn + 1 && end > speechOff + 2.5,
@@ -280,16 +281,17 @@ private Q_SLOTS:
         const double ducked = heard->tone(0, onset + 0.5, speechOff - 0.1);
         const double full = heard->tone(0, end - 1.0, end - 0.1);
         const double gain = SettingsDefaults::gain;
-        qInfo("in the stream: voice %.2f to %.2f s over the track from %.2f s, music %.2f dB "
-              "under it and %.2f dB after",
-              speechOn, speechOff, onset, ducked, full);
         QVERIFY2(full > -20, qPrintable(QString::number(full)));
         QVERIFY2(qAbs(full - ducked - gain) < 1.5,
                  qPrintable(u"music %1 dB lower while the voice speaks"_s.arg(full - ducked)));
-        const double rises = heard->first(music, ducked + 3, onset + 0.5, true);
-        QVERIFY2(rises > speechOff - 0.1 && rises < end - 1,
+        // Words can carry a little of the tone's frequency; the fade-up is what lasts.
+        const double rises = heard->holds(music, ducked + 3, true, onset + 0.5, 0.3);
+        QVERIFY2(rises > speechOff - 0.3 && rises < end - 1,
                  qPrintable(u"the music rises at %1 s, the voice ends at %2 s"_s.arg(rises).arg(
                      speechOff)));
+        qInfo("in the stream: voice %.2f to %.2f s over the track from %.2f s, music %.2f dB "
+              "under it, rising from %.2f s to %.2f dB",
+              speechOn, speechOff, onset, ducked, rises, full);
 
         // The local recording went on while the server was away.
         const QStringList files = QDir(shows).entryList({u"*.ogg"_s}, QDir::Files, QDir::Name);
