@@ -47,11 +47,12 @@ namespace {
 constexpr int Rate = 44100;
 constexpr double TrackSeconds = 80;
 constexpr double BurstSeconds = 0.03;
-// Loud bursts over a bed far below the threshold, which the voice and the bed never reach
-// for as long as the quiet gap before an onset.
+// Loud bursts over a bed of noise below the threshold, which the voice never stays under for
+// as long as the quiet gap before an onset. The bed is loud enough for the encoder to spend
+// its bit rate on it, as on music, which also sets how many seconds Icecast's burst holds.
 constexpr double BurstLevel = 0.5;
-constexpr double BedLevel = 0.01;
-constexpr double OnsetLevel = 0.1;
+constexpr double BedLevel = 0.05;
+constexpr double OnsetLevel = 0.2;
 constexpr double QuietBefore = 0.5;
 // Uneven gaps, so one delay lines up all the bursts and no other does.
 constexpr double Gaps[] = {2.1, 2.9, 2.5, 3.4, 2.2, 3.1, 2.7};
@@ -526,8 +527,10 @@ int main(int argc, char** argv)
                 encoderPercent);
     std::printf("icecast_cpu_percent=%.2f listener_cpu_percent=%.2f (apart, not in the ratio)\n",
                 median(icecastShare), median(listenerShare));
-    std::printf("heard_delay_ms=%.0f arrival_delay_ms=%.0f (medians of %zu bursts)\n",
-                1000 * median(heard), 1000 * median(arrival), heard.size());
+    std::printf("heard_delay_ms=%.0f arrival_delay_ms=%.0f icecast_burst_ms=%.0f (medians of "
+                "%zu bursts)\n",
+                1000 * median(heard), 1000 * median(arrival),
+                1000 * (median(heard) - median(arrival)), heard.size());
     printThreads(bench.threadsOn, bench.threadsOff, measured);
     return 0;
 }
