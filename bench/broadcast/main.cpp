@@ -6,11 +6,12 @@
 //
 //   bench_broadcast [ROUNDS] [SECONDS]
 //
-// The track is quiet noise with short loud bursts at uneven spacing. In the rounds with the
-// broadcast on, parec records the null sink's monitor and ffmpeg reads the stream from Icecast
-// as a listener would; each burst's onset is timed in both, on one monotonic clock, and the
-// delay is the difference. CPU is utime + stime of all threads from /proc, in ticks of 10 ms;
-// Icecast's own CPU is counted apart, as is the listener's, which is no part of the program.
+// The track is a bed of noise with short loud bursts at uneven spacing. Each round adds one
+// more with the broadcast on in which parec records the null sink's monitor and ffmpeg reads
+// the stream from Icecast as a listener would; each burst's onset is timed in both, on one
+// monotonic clock, and the delay is the difference. Per thread, the CPU the broadcast adds. CPU is
+// utime + stime of all threads from /proc, in ticks of 10 ms; Icecast's own CPU is counted apart,
+// as is the listener's, which is no part of the program.
 
 #include "PrivateIcecast.h"
 #include "ProcCpu.h"
@@ -250,12 +251,13 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Ticks of each thread of this process, by tid, with its name.
+// CPU seconds of one thread of this process, with its name.
 struct ThreadTicks
 {
     QString name;
     double seconds = 0;
 };
+// By tid.
 std::map<QString, ThreadTicks> threadTicks()
 {
     std::map<QString, ThreadTicks> out;
