@@ -28,6 +28,7 @@ namespace {
 
 // The mix takes a buffer up to this late; one that comes later is left out.
 constexpr GstClockTime MixLatency = 200 * GST_MSECOND;
+constexpr GstClockTime MixBlock = 50 * GST_MSECOND;
 
 QString errorText(GstMessage* message)
 {
@@ -122,10 +123,15 @@ bool ShowMix::build(int inputs, const QString& branch, QString* error, Start sta
         return false;
     const QString format =
         u"audio/x-raw,format=F32LE,layout=interleaved,rate=%1,channels=2"_s.arg(Rate);
-    QString launch = u"audiotestsrc is-live=true wave=silence ! %1 ! audiomixer name=vandrel-mix "
-                     u"latency=%2 ! %1 ! %3"_s.arg(format)
-                         .arg(MixLatency)
-                         .arg(branch);
+    // The mix moves in blocks of MixBlock, ten times longer than the mixer's own default: each
+    // block wakes the mixer, the encoder and the writer once.
+    QString launch =
+        u"audiotestsrc is-live=true wave=silence samplesperbuffer=%4 ! %1 ! audiomixer "
+        u"name=vandrel-mix latency=%2 output-buffer-duration=%5 ! %1 ! %3"_s.arg(format)
+            .arg(MixLatency)
+            .arg(branch)
+            .arg(gst_util_uint64_scale(MixBlock, Rate, GST_SECOND))
+            .arg(MixBlock);
     // An input that tells no latency holds the mix until its first sound.
     const QString latency =
         startAt == Start::Now ? u" min-latency=0 max-latency=%1"_s.arg(GST_SECOND) : QString();

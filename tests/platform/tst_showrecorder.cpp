@@ -98,7 +98,9 @@ private Q_SLOTS:
 
         const auto wav = decoded(recorder.fileName(), m_dir.filePath(u"show.wav"_s));
         QVERIFY(wav);
-        QVERIFY2(std::abs(wav->seconds() - 3) < 0.3, qPrintable(QString::number(wav->seconds())));
+        // The end waits for the mix's latency and its last block: up to a third of a second more.
+        QVERIFY2(wav->seconds() > 2.7 && wav->seconds() < 3.4,
+                 qPrintable(QString::number(wav->seconds())));
         const QString text = cueSheet(recorder.fileName());
         QVERIFY(text.contains(u"FILE \"Vandrel 2024-05-17 20-05-09%1\" WAVE"_s.arg(extension)));
         QVERIFY(text.contains(
