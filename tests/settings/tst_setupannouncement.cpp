@@ -1,3 +1,4 @@
+#include "SetupLines.h"
 #include "settings/SetupFormat.h"
 
 #include <QTest>
@@ -8,31 +9,7 @@ using SetupFormat::ReadError;
 // The announcement's lines of a setup file: its templates, the rules for when to speak and the
 // speech command, each after the format's own lines and only when not default.
 
-static QByteArray crlf(const QStringList& lines)
-{
-    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
-}
-
-static const QStringList format2{u"[Vandrel Set File]"_s,
-                                 u"VDLVers=2"_s,
-                                 u"Version=1.1.0"_s,
-                                 QString(),
-                                 u"[Playlist]"_s,
-                                 u"NumTracks=1"_s,
-                                 u"/m/a.mp3"_s,
-                                 QString(),
-                                 u"[Jingles]"_s,
-                                 QString(),
-                                 u"[Settings]"_s,
-                                 u"CrossFadeTime=3"_s,
-                                 u"StartNextTime=3"_s,
-                                 u"FadeUpTime=1"_s,
-                                 u"GainReduction=13"_s,
-                                 u"CurrentBrowsePath=/home/u/Music"_s,
-                                 QString(),
-                                 u"[Texts]"_s,
-                                 u"TextHereComes=Und jetzt kommt"_s,
-                                 u"TextWithTheGreatSong=mit dem super Titel"_s};
+static const QStringList format2 = defaultSetupLines({u"/m/a.mp3"_s}, u"/home/u/Music"_s);
 
 static SetupFormat::Values setup(const SettingsValues& settings = {})
 {

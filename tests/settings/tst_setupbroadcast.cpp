@@ -1,3 +1,4 @@
+#include "SetupLines.h"
 #include "settings/SetupFormat.h"
 
 #include <QTest>
@@ -7,30 +8,7 @@ using SetupFormat::ReadError;
 
 // The broadcast's lines of a setup file, after every other line and only when not default.
 
-static QByteArray crlf(const QStringList& lines)
-{
-    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
-}
-
-static const QStringList format2{u"[Vandrel Set File]"_s,
-                                 u"VDLVers=2"_s,
-                                 u"Version=1.1.0"_s,
-                                 QString(),
-                                 u"[Playlist]"_s,
-                                 u"NumTracks=0"_s,
-                                 QString(),
-                                 u"[Jingles]"_s,
-                                 QString(),
-                                 u"[Settings]"_s,
-                                 u"CrossFadeTime=3"_s,
-                                 u"StartNextTime=3"_s,
-                                 u"FadeUpTime=1"_s,
-                                 u"GainReduction=13"_s,
-                                 u"CurrentBrowsePath="_s,
-                                 QString(),
-                                 u"[Texts]"_s,
-                                 u"TextHereComes=Und jetzt kommt"_s,
-                                 u"TextWithTheGreatSong=mit dem super Titel"_s};
+static const QStringList format2 = defaultSetupLines();
 
 static QStringList describe(const SettingsValues& s)
 {

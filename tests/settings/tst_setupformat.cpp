@@ -1,3 +1,4 @@
+#include "SetupLines.h"
 #include "playlist/PlaylistRules.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsNumbers.h"
@@ -45,11 +46,6 @@ static QStringList describe(const SetupFormat::Values& d)
     add("text1", s.text1);
     add("text2", s.text2);
     return out;
-}
-
-static QByteArray crlf(const QStringList& lines)
-{
-    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
 }
 
 static const QStringList format2{u"[Vandrel Set File]"_s,
