@@ -238,6 +238,10 @@ private Q_SLOTS:
                                .arg(icecast.title(u"/live"_s))
                                .arg(app.currentTrack().index)));
 
+        // The stream runs a little behind the room: let the end of the first track reach the
+        // listener before the server goes down.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return app.currentTrack().index == 1 && app.position() >= 3'000'000; }, 10000));
         icecast.kill();
         QVERIFY(listener.waitForFinished(15000));
         QElapsedTimer back;
