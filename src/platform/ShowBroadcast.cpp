@@ -10,12 +10,11 @@
 
 #include "platform/ShowBroadcast.h"
 
+#include "platform/HttpGet.h"
 #include "platform/IClock.h"
 #include "platform/ShowMix.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QUrl>
 
 #include <atomic>
@@ -63,9 +62,9 @@ QString sizeText(qint64 bytes)
     return u"%1 MB"_s.arg(QString::number(double(bytes) / 1e6, 'f', 1));
 }
 
-QString percentEncoded(const QString& text)
+QByteArray percentEncoded(const QString& text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return QUrl::toPercentEncoding(text);
 }
 
 } // namespace
@@ -117,9 +116,8 @@ struct ShowBroadcast::Meter
 };
 
 ShowBroadcast::ShowBroadcast(int inputs, IClock& clock, QObject* parent)
-    : QObject(parent), m_inputs(inputs), m_clock(clock), m_network(new QNetworkAccessManager(this)),
-      m_relay(std::make_shared<Relay>(inputs)), m_meter(std::make_shared<Meter>()),
-      m_alive(std::make_shared<bool>(true))
+    : QObject(parent), m_inputs(inputs), m_clock(clock), m_relay(std::make_shared<Relay>(inputs)),
+      m_meter(std::make_shared<Meter>()), m_alive(std::make_shared<bool>(true))
 {}
 
 ShowBroadcast::~ShowBroadcast()
@@ -296,32 +294,22 @@ void ShowBroadcast::refused()
 {
     // A mount that someone else sends to is one that listeners can hear.
     const IcecastTarget& target = m_options.target;
-    QUrl url;
-    url.setScheme(u"http"_s);
-    url.setHost(target.host);
-    url.setPort(target.port);
-    url.setPath(target.mount);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(int(ConnectTimeoutMs));
-    QNetworkReply* reply = m_network->get(request);
-    auto decided = std::make_shared<bool>(false);
-    auto decide = [this, reply, decided, generation = m_generation] {
-        if (std::exchange(*decided, true))
+    HttpGet::Request request;
+    request.host = target.host;
+    request.port = target.port;
+    request.target = QUrl::toPercentEncoding(target.mount, "/");
+    request.timeoutMs = int(ConnectTimeoutMs);
+    // A mount on air streams on: its answer is all that is wanted.
+    request.statusOnly = true;
+    HttpGet::later(request, [this, alive = std::weak_ptr<bool>(m_alive),
+                             generation = m_generation](const HttpGet::Answer& answer) {
+        if (alive.expired() || generation != m_generation)
             return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // A mount on air streams on: its answer is all that is wanted.
-        if (status == 200)
-            reply->abort();
-        if (generation != m_generation)
-            return;
-        if (status == 200)
+        if (answer.status == 200)
             fail(tr("The mount %1 is in use by another source.").arg(m_options.target.mount));
         else
             fail(tr("The server refused the password for %1.").arg(address()));
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, this, decide);
-    connect(reply, &QNetworkReply::finished, this, decide);
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    });
 }
 
 void ShowBroadcast::retry(const QString& reason)
@@ -359,32 +347,26 @@ void ShowBroadcast::sendTitle(int tries)
     if (m_state != State::OnAir || text.isEmpty() || m_options.format == Format::OggOpus)
         return;
     const IcecastTarget& target = m_options.target;
-    QUrl url;
-    url.setScheme(u"http"_s);
-    url.setHost(target.host);
-    url.setPort(target.port);
-    url.setPath(u"/admin/metadata"_s);
-    url.setQuery(u"mount=%1&mode=updinfo&song=%2&charset=UTF-8"_s.arg(percentEncoded(target.mount),
-                                                                      percentEncoded(text)),
-                 QUrl::StrictMode);
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization",
-                         "Basic " + (target.user + u':' + target.password).toUtf8().toBase64());
-    request.setTransferTimeout(int(ConnectTimeoutMs));
-    QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, text, tries, alive = std::weak_ptr<bool>(m_alive),
-             generation = m_generation] {
-                reply->deleteLater();
-                // Icecast takes no title before it has read the stream's first pages.
-                if (reply->readAll().contains("successful") || tries >= TitleTries)
-                    return;
-                m_clock.after(1.0, [this, alive, generation, text, tries] {
-                    if (!alive.expired() && generation == m_generation &&
-                        text == broadcastTitle(m_artist, m_title))
-                        sendTitle(tries + 1);
-                });
-            });
+    HttpGet::Request request;
+    request.host = target.host;
+    request.port = target.port;
+    request.target = "/admin/metadata?mount=" + percentEncoded(target.mount) +
+                     "&mode=updinfo&song=" + percentEncoded(text) + "&charset=UTF-8";
+    request.authorization = "Basic " + (target.user + u':' + target.password).toUtf8().toBase64();
+    request.timeoutMs = int(ConnectTimeoutMs);
+    HttpGet::later(request, [this, text, tries, alive = std::weak_ptr<bool>(m_alive),
+                             generation = m_generation](const HttpGet::Answer& answer) {
+        if (alive.expired())
+            return;
+        // Icecast takes no title before it has read the stream's first pages.
+        if (answer.body.contains("successful") || tries >= TitleTries)
+            return;
+        m_clock.after(1.0, [this, alive, generation, text, tries] {
+            if (!alive.expired() && generation == m_generation &&
+                text == broadcastTitle(m_artist, m_title))
+                sendTitle(tries + 1);
+        });
+    });
 }
 
 void ShowBroadcast::setStatus(State state, const QString& text)

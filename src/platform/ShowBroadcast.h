@@ -9,7 +9,6 @@
 #include <memory>
 
 class IClock;
-class QNetworkAccessManager;
 class ShowMix;
 
 // Seconds to wait before the next try after `failures` tries in a row that failed (1 and up):
@@ -96,7 +95,6 @@ private:
 
     const int m_inputs;
     IClock& m_clock;
-    QNetworkAccessManager* m_network;
     std::shared_ptr<Relay> m_relay;
     std::shared_ptr<Meter> m_meter;
     std::unique_ptr<ShowMix> m_mix;
