@@ -112,6 +112,8 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     text->setText(u"Vandrel "_s + ProgramInfo::version);
     lblFile = text;
     lblFile->setGeometry(twipsRect(2190, 135, 2835, 255));
+    // A new text then asks the window for no new layout: five times a second while it scrolls.
+    lblFile->setFixedSize(lblFile->size());
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setAlignment(Qt::AlignCenter);
     QFont display(u"Courier New"_s);

@@ -58,6 +58,8 @@ public:
     {
         if (e->type() == QEvent::Paint)
             ++paints[watched];
+        if (e->type() == QEvent::LayoutRequest)
+            ++layouts;
         return false;
     }
     int others(const QObject* except) const
@@ -69,6 +71,7 @@ public:
     }
 
     QHash<const QObject*, int> paints;
+    int layouts = 0;
 };
 
 struct Playing
@@ -77,6 +80,7 @@ struct Playing
     int barPaints = 0;
     int barPixels = 0;
     int otherPaints = 0;
+    int layouts = 0;
     int textChanges = 0;
     int positionQueries = 0;
     // The scroll position at every simulated 50 ms.
@@ -114,6 +118,7 @@ Playing play(bool minimised)
     clock.advance(1);
     QApplication::processEvents();
     counter.paints.clear();
+    counter.layouts = 0;
     mp1.asked = 0;
     const auto thumb = [&w] {
         return QStyle::sliderPositionFromValue(w.positionBar->minimum(), w.positionBar->maximum(),
@@ -133,6 +138,7 @@ Playing play(bool minimised)
     seen.displayPaints = counter.paints.value(w.lblFile);
     seen.barPaints = counter.paints.value(w.positionBar);
     seen.otherPaints = counter.others(w.lblFile) - seen.barPaints;
+    seen.layouts = counter.layouts;
     seen.positionQueries = mp1.asked;
     seen.barPixels = thumb() - thumbFrom;
     return seen;
@@ -146,13 +152,14 @@ class TestDisplayPaints : public QObject
 
 private Q_SLOTS:
     // A scroll step repaints the display alone, once, and the position bar when its thumb
-    // moves; the pipeline is asked about once a second.
+    // moves, and lays out nothing; the pipeline is asked about once a second.
     void scrollStepsPaintTheDisplayOnly()
     {
         const Playing seen = play(false);
         QVERIFY2(seen.textChanges >= 45, qPrintable(QString::number(seen.textChanges)));
         QCOMPARE(seen.displayPaints, seen.textChanges);
         QCOMPARE(seen.otherPaints, 0);
+        QCOMPARE(seen.layouts, 0);
         // The position bar follows the steps, drawn only when its thumb moves.
         QVERIFY2(seen.barPixels > 0 && seen.barPaints <= seen.barPixels,
                  qPrintable(u"%1 paints, %2 pixels"_s.arg(seen.barPaints).arg(seen.barPixels)));
