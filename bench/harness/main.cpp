@@ -35,6 +35,7 @@
 #include "EventWait.h"
 #include "ProcCpu.h"
 #include "app/VandrelApp.h"
+#include "app/WindowSystemEnvironment.h"
 #include "platform/IFileDialogs.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/IMessages.h"
@@ -327,7 +328,9 @@ int playlistOperations(const QString& dir)
 
 int main(int argc, char** argv)
 {
+    WindowSystemEnvironment environment;
     QApplication qapp(argc, argv);
+    environment.started();
     QApplication::setApplicationName(u"Vandrel"_s);
     QApplication::setDesktopFileName(u"vandrel"_s);
     const QStringList args = QApplication::arguments();

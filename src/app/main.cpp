@@ -1,6 +1,7 @@
 #include "ProgramInfo.h"
 #include "app/CommandLine.h"
 #include "app/VandrelApp.h"
+#include "app/WindowSystemEnvironment.h"
 #include "desktop/InstanceService.h"
 
 #include <QApplication>
@@ -42,7 +43,9 @@ int main(int argc, char** argv)
     if (const QString error = CommandLine::errorBeforeWindowSystem(arguments); !error.isEmpty())
         return badCommandLine(error);
 
+    WindowSystemEnvironment environment;
     QApplication app(argc, argv);
+    environment.started();
     QApplication::setDesktopFileName(u"vandrel"_s);
     QCommandLineParser parser;
     CommandLine::setUp(parser);

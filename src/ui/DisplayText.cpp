@@ -4,9 +4,11 @@
 
 #include <QEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,6 +32,11 @@ void DisplayText::changeEvent(QEvent* e)
     QLabel::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange ||
         e->type() == QEvent::EnabledChange) {
+        if (e->type() == QEvent::FontChange) {
+            m_pitch = -1;
+            m_advances.clear();
+            m_cells.clear();
+        }
         m_for.clear();
         m_strip.clear();
         m_tail.clear();
@@ -61,7 +68,7 @@ void DisplayText::paintEvent(QPaintEvent* e)
 void DisplayText::follow(const QString& text)
 {
     m_for = text;
-    m_fixedPitch = QFontInfo(font()).fixedPitch();
+    m_fixedPitch = fixedPitch();
     // The elapsed time ends a playing line; the rest scrolls.
     const qsizetype timeAt = text.lastIndexOf(u" (");
     const QString window = timeAt < 0 ? QString() : text.left(timeAt);
@@ -108,18 +115,17 @@ void DisplayText::restartStrip(const QString& window)
 {
     m_strip = window;
     m_windowAt = 0;
-    const QFontMetricsF metrics(font());
     bool alone = m_fixedPitch;
     for (QChar c : window)
         alone = alone && DisplayLine::standsAlone(c);
     m_stripX = {0};
     if (alone) {
         for (QChar c : window)
-            m_stripX << m_stripX.last() + metrics.horizontalAdvance(c);
+            m_stripX << m_stripX.last() + advance(c);
     } else {
         // Shaped as a whole, it is found again only as a whole.
         m_stripX.resize(window.size() + 1, 0);
-        m_stripX.last() = metrics.horizontalAdvance(window);
+        m_stripX.last() = QFontMetricsF(font()).horizontalAdvance(window);
         m_strip.clear();
         m_windowAt = 0;
     }
@@ -131,10 +137,9 @@ bool DisplayText::extendStrip(QStringView more)
     for (QChar c : more)
         if (!DisplayLine::standsAlone(c))
             return false;
-    const QFontMetricsF metrics(font());
     qreal end = m_stripX.last();
     for (QChar c : more)
-        end += metrics.horizontalAdvance(c);
+        end += advance(c);
     const qreal ratio = devicePixelRatioF();
     if (std::ceil(end * ratio) > m_stripImage.width()) {
         QImage wider(int(std::ceil(std::max(end, 2 * m_stripX.last()) * ratio)),
@@ -150,9 +155,38 @@ bool DisplayText::extendStrip(QStringView more)
     for (QChar c : more) {
         drawInto(m_stripImage, m_stripX.last(), QString(c));
         m_strip += c;
-        m_stripX << m_stripX.last() + metrics.horizontalAdvance(c);
+        m_stripX << m_stripX.last() + advance(c);
     }
     return true;
+}
+
+int DisplayText::lineWidth(const QString& line) const
+{
+    if (!fixedPitch() || !std::ranges::all_of(line, DisplayLine::standsAlone))
+        return QFontMetrics(font()).horizontalAdvance(line);
+    int width = 0;
+    for (QChar c : line) {
+        auto cell = m_cells.constFind(c.unicode());
+        if (cell == m_cells.cend())
+            cell = m_cells.insert(c.unicode(), QFontMetrics(font()).horizontalAdvance(c));
+        width += *cell;
+    }
+    return width;
+}
+
+bool DisplayText::fixedPitch() const
+{
+    if (m_pitch < 0)
+        m_pitch = QFontInfo(font()).fixedPitch() ? 1 : 0;
+    return m_pitch == 1;
+}
+
+qreal DisplayText::advance(QChar c) const
+{
+    auto found = m_advances.constFind(c.unicode());
+    if (found == m_advances.cend())
+        found = m_advances.insert(c.unicode(), QFontMetricsF(font()).horizontalAdvance(c));
+    return *found;
 }
 
 QImage DisplayText::drawn(const QString& text, qreal width) const

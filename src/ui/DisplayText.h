@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QList>
@@ -16,6 +17,9 @@ public:
 
     // The panel as it lies behind this widget.
     void setBackdrop(const QPixmap& behind);
+    // How wide a line is in whole pixels of the font: in a fixed-pitch font a plain line is as
+    // wide as its characters, which needs no shaping.
+    int lineWidth(const QString& line) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -28,6 +32,14 @@ private:
     bool extendStrip(QStringView more);
     QImage drawn(const QString& text, qreal width) const;
     void drawInto(QImage& image, qreal x, const QString& text) const;
+    // The font's, asked once until it changes.
+    bool fixedPitch() const;
+    qreal advance(QChar c) const;
+
+    // Of the font, filled as characters come: each scroll step asks for them again.
+    mutable int m_pitch = -1;
+    mutable QHash<char16_t, qreal> m_advances;
+    mutable QHash<char16_t, int> m_cells;
 
     QPixmap m_backdrop;
     QString m_for;

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFontInfo>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -111,7 +110,10 @@ frmMain::frmMain(IMediaPlayer& player, QWidget* parent)
     auto* text = new DisplayText(this);
     text->setText(u"Vandrel "_s + ProgramInfo::version);
     lblFile = text;
+    m_displayText = text;
     lblFile->setGeometry(twipsRect(2190, 135, 2835, 255));
+    // A new text then asks the window for no new layout: five times a second while it scrolls.
+    lblFile->setFixedSize(lblFile->size());
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setAlignment(Qt::AlignCenter);
     QFont display(u"Courier New"_s);
@@ -270,18 +272,9 @@ void frmMain::setDisplayText(const QString& text)
 {
     // Wide characters (CJK) take two cells of the display: fewer of them fit, and the elapsed
     // time must stay whole.
-    const QFontMetrics metrics(lblFile->font());
-    // In a fixed-pitch font a plain line is as wide as its characters, which needs no shaping.
-    const bool fixedPitch = QFontInfo(lblFile->font()).fixedPitch();
-    const auto measure = [&metrics, fixedPitch](const QString& t) {
-        if (!fixedPitch || !std::ranges::all_of(t, DisplayLine::standsAlone))
-            return metrics.horizontalAdvance(t);
-        int width = 0;
-        for (QChar c : t)
-            width += metrics.horizontalAdvance(c);
-        return width;
-    };
-    lblFile->setText(DisplayLine::fitted(text, lblFile->contentsRect().width(), measure));
+    lblFile->setText(
+        DisplayLine::fitted(text, lblFile->contentsRect().width(),
+                            [this](const QString& t) { return m_displayText->lineWidth(t); }));
     // While the show steps the display, the position bar follows its steps, and its own timer
     // comes due only when no step does.
     if (!tmrPosition->isActive()) {

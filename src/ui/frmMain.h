@@ -19,6 +19,7 @@ class QPushButton;
 class QSlider;
 class PlaylistDocking;
 class QTimer;
+class DisplayText;
 class QVariantAnimation;
 class frmSetup;
 
@@ -130,6 +131,8 @@ private:
     void seek();
 
     PlaylistDocking* m_docking;
+    // lblFile as what it is.
+    DisplayText* m_displayText = nullptr;
     QMenu* m_windowMenu = nullptr;
     QPointer<QWidget> m_sequenceModal;
     FileErrorBox m_fileError{this};

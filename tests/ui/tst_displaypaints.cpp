@@ -7,12 +7,14 @@
 #include "platform/PositionEstimate.h"
 #include "player/Sequencer.h"
 #include "player/ShowState.h"
+#include "ui/PositionBar.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHash>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QSlider>
 #include <QStyle>
 #include <QTest>
@@ -58,6 +60,8 @@ public:
     {
         if (e->type() == QEvent::Paint)
             ++paints[watched];
+        if (e->type() == QEvent::LayoutRequest)
+            ++layouts;
         return false;
     }
     int others(const QObject* except) const
@@ -69,6 +73,21 @@ public:
     }
 
     QHash<const QObject*, int> paints;
+    int layouts = 0;
+};
+
+// The region of every paint of the widget it watches.
+class RegionRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+
+    QRegion region;
 };
 
 struct Playing
@@ -77,6 +96,7 @@ struct Playing
     int barPaints = 0;
     int barPixels = 0;
     int otherPaints = 0;
+    int layouts = 0;
     int textChanges = 0;
     int positionQueries = 0;
     // The scroll position at every simulated 50 ms.
@@ -114,6 +134,7 @@ Playing play(bool minimised)
     clock.advance(1);
     QApplication::processEvents();
     counter.paints.clear();
+    counter.layouts = 0;
     mp1.asked = 0;
     const auto thumb = [&w] {
         return QStyle::sliderPositionFromValue(w.positionBar->minimum(), w.positionBar->maximum(),
@@ -133,6 +154,7 @@ Playing play(bool minimised)
     seen.displayPaints = counter.paints.value(w.lblFile);
     seen.barPaints = counter.paints.value(w.positionBar);
     seen.otherPaints = counter.others(w.lblFile) - seen.barPaints;
+    seen.layouts = counter.layouts;
     seen.positionQueries = mp1.asked;
     seen.barPixels = thumb() - thumbFrom;
     return seen;
@@ -146,13 +168,14 @@ class TestDisplayPaints : public QObject
 
 private Q_SLOTS:
     // A scroll step repaints the display alone, once, and the position bar when its thumb
-    // moves; the pipeline is asked about once a second.
+    // moves, and lays out nothing; the pipeline is asked about once a second.
     void scrollStepsPaintTheDisplayOnly()
     {
         const Playing seen = play(false);
         QVERIFY2(seen.textChanges >= 45, qPrintable(QString::number(seen.textChanges)));
         QCOMPARE(seen.displayPaints, seen.textChanges);
         QCOMPARE(seen.otherPaints, 0);
+        QCOMPARE(seen.layouts, 0);
         // The position bar follows the steps, drawn only when its thumb moves.
         QVERIFY2(seen.barPixels > 0 && seen.barPaints <= seen.barPixels,
                  qPrintable(u"%1 paints, %2 pixels"_s.arg(seen.barPaints).arg(seen.barPixels)));
@@ -168,6 +191,59 @@ private Q_SLOTS:
         QCOMPARE(minimised.displayPaints + minimised.barPaints + minimised.otherPaints, 0);
         QCOMPARE(minimised.textChanges, shown.textChanges);
         QCOMPARE(minimised.scroll, shown.scroll);
+    }
+
+    void barRepaintsWhatChanged_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("a pixel on") << 30000 << 30200;
+        QTest::newRow("a stretch on") << 30000 << 36000;
+        QTest::newRow("from the start") << 0 << 200;
+        QTest::newRow("back to the start") << 40000 << 0;
+        QTest::newRow("to the end") << 79800 << 80000;
+    }
+
+    // A move of the thumb repaints at least every pixel that looks different, and no more
+    // of the bar than the stretch the thumb moved over.
+    void barRepaintsWhatChanged()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QWidget window;
+        window.resize(420, 40);
+        PositionBar bar(&window);
+        bar.setGeometry(5, 10, 410, 30);
+        bar.setRange(0, 80000);
+        bar.setValue(from);
+        QPixmap behind(bar.size());
+        behind.fill(Qt::white);
+        bar.setBackdrop(behind);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const QImage before = bar.grab().toImage();
+
+        RegionRecorder painted;
+        bar.installEventFilter(&painted);
+        bar.setValue(to);
+        QApplication::processEvents();
+        bar.removeEventFilter(&painted);
+        const QImage after = bar.grab().toImage();
+
+        QVERIFY(before != after);
+        const qreal ratio = after.devicePixelRatio();
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    QVERIFY2(painted.region.contains(QPoint(int(x / ratio), int(y / ratio))),
+                             qPrintable(u"(%1, %2) changed, not repainted"_s.arg(x).arg(y)));
+        const int moved = std::abs(QStyle::sliderPositionFromValue(0, 80000, to, bar.width()) -
+                                   QStyle::sliderPositionFromValue(0, 80000, from, bar.width()));
+        QVERIFY2(painted.region.boundingRect().width() <= moved + 40,
+                 qPrintable(u"%1 pixels repainted for %2 moved"_s
+                                .arg(painted.region.boundingRect().width())
+                                .arg(moved)));
     }
 
     // Between answers the estimate runs with the clock; a new second, or a stream seen held
