@@ -7,21 +7,25 @@
 // from the bus sync handler by async-done or an error. The caller waits for that outcome while
 // the state change makes headway; when it does not return within StallBound the sound server
 // is taken as stalled, the file counts as open, and the outcome arrives later (a file that
-// turns out unplayable then ends at once). While stalled no call waits at all.
+// turns out unplayable then ends at once). While stalled no call waits at all. The file that
+// opened last, unchanged since (FileStamp), is not waited for: the caller goes on at once (the
+// announcement need not wait for the music's preroll), and the next call that needs the
+// pipeline waits for the outcome instead.
 //
-// Every file starts from NULL, so the output is found afresh: after the sound server was
-// restarted, or the sink went away, the next file plays on what is there now. Later bus
-// messages (end of stream, errors) reach the Qt thread through GstBusBridge; a flushing step
-// (open, seek, play from the end) makes those still queued stale. Sound goes through our own
-// volume element ahead of the output, so the gain here never fights the desktop's volume of
-// the stream; every change of it is a short ramp. What has passed the gain waits in the sink
-// for a while (a tenth of a second and more with a sound server), so Pause and Stop fade the
-// gain out at once and halt the pipeline only once the sink plays the silence, bounded by
-// HaltBound; the player's state and position change at once. Play calls off a halt still
-// waiting, or brings the gain back up after it. An ended or stopped track rests in READY,
-// where no sound server stream or streaming thread is kept. Where the default output finds no
-// device, autoaudiosink plays into a fake sink that keeps time; that, or the output failing
-// mid-track, is an outage, told once until a file plays on a real output again.
+// Every file starts from NULL, so the output is found afresh: after the sound server was restarted,
+// or the sink went away, the next file plays on what is there now. The desktop's output goes
+// straight to the sink it chose before, and looks again where that sink does not connect. Later bus
+// messages (end of stream, errors) reach the Qt thread through GstBusBridge; a flushing step (open,
+// seek, play from the end) makes those still queued stale. Sound goes through our own volume
+// element ahead of the output, so the gain here never fights the desktop's volume of the stream;
+// every change of it is a short ramp. What has passed the gain waits in the sink for a while (a
+// tenth of a second and more with a sound server), so Pause and Stop fade the gain out at once and
+// halt the pipeline only once the sink plays the silence, bounded by HaltBound; the player's state
+// and position change at once. Play calls off a halt still waiting, or brings the gain back up
+// after it. An ended or stopped track rests in READY, where no sound server stream or streaming
+// thread is kept. Where the default output finds no device, autoaudiosink plays into a fake sink
+// that keeps time; that, or the output failing mid-track, is an outage, told once until a file
+// plays on a real output again.
 #include "platform/MediaPlayer.h"
 
 #include "locations/EntryLocation.h"
