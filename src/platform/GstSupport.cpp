@@ -178,28 +178,106 @@ bool outputFellBack(GstElement* outputBin)
     return fake;
 }
 
-bool setSilentOutput(GstElement* outputBin, bool silent)
+namespace {
+
+// The default output's place in the bin, and the element linked to it.
+GstObjectPtr<GstElement> defaultOutput(GstElement* outputBin)
 {
-    GstObjectPtr<GstElement> output(gst_bin_get_by_name(GST_BIN(outputBin), "vandrel-output"));
-    if (!output)
-        return false;
-    GstObjectPtr<GstPad> pad(gst_element_get_static_pad(output.get(), "sink"));
+    if (!GST_IS_BIN(outputBin))
+        return {};
+    return GstObjectPtr<GstElement>(gst_bin_get_by_name(GST_BIN(outputBin), "vandrel-output"));
+}
+
+const char* factoryName(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory ? gst_plugin_feature_get_name(factory) : nullptr;
+}
+
+bool replaceOutput(GstElement* outputBin, GstElement* output, GstElement* replacement)
+{
+    GstObjectPtr<GstPad> pad(gst_element_get_static_pad(output, "sink"));
     GstObjectPtr<GstPad> peer(pad ? gst_pad_get_peer(pad.get()) : nullptr);
     GstObjectPtr<GstElement> before(peer ? gst_pad_get_parent_element(peer.get()) : nullptr);
-    GstElement* replacement =
-        gst_element_factory_make(silent ? "fakesink" : "autoaudiosink", nullptr);
     if (!before || !replacement) {
         if (replacement)
             gst_object_unref(gst_object_ref_sink(replacement));
         return false;
     }
-    if (silent)
-        g_object_set(replacement, "sync", TRUE, nullptr);
-    gst_element_unlink(before.get(), output.get());
-    gst_bin_remove(GST_BIN(outputBin), output.get());
+    gst_element_unlink(before.get(), output);
+    gst_bin_remove(GST_BIN(outputBin), output);
     gst_object_set_name(GST_OBJECT(replacement), "vandrel-output");
     gst_bin_add(GST_BIN(outputBin), replacement);
     return gst_element_link(before.get(), replacement);
+}
+
+} // namespace
+
+bool setSilentOutput(GstElement* outputBin, bool silent)
+{
+    GstObjectPtr<GstElement> output = defaultOutput(outputBin);
+    if (!output)
+        return false;
+    const char* wanted = silent ? "fakesink" : "autoaudiosink";
+    if (const char* now = factoryName(output.get()); !silent && now && g_str_equal(now, wanted))
+        return true;
+    GstElement* replacement = gst_element_factory_make(wanted, nullptr);
+    if (silent && replacement)
+        g_object_set(replacement, "sync", TRUE, nullptr);
+    return replaceOutput(outputBin, output.get(), replacement);
+}
+
+QByteArray chosenOutput(GstElement* outputBin)
+{
+    GstObjectPtr<GstElement> output = defaultOutput(outputBin);
+    if (!output)
+        return {};
+    if (!GST_IS_BIN(output.get())) {
+        const char* name = factoryName(output.get());
+        return name && !g_str_equal(name, "fakesink") ? QByteArray(name) : QByteArray();
+    }
+    QByteArray chosen;
+    GstIterator* it = gst_bin_iterate_sinks(GST_BIN(output.get()));
+    GValue item = G_VALUE_INIT;
+    if (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        const char* name = factoryName(GST_ELEMENT(g_value_get_object(&item)));
+        if (name && !g_str_equal(name, "fakesink"))
+            chosen = name;
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return chosen;
+}
+
+bool connectChosenOutput(GstElement* outputBin, const QByteArray& factory)
+{
+    GstObjectPtr<GstElement> output = defaultOutput(outputBin);
+    if (!output || factory.isEmpty())
+        return false;
+    GstElement* sink = gst_element_factory_make(factory.constData(), nullptr);
+    if (!sink)
+        return false;
+    gst_object_ref_sink(sink);
+    // Outside the bin, as the desktop's output tries a sink: a failure posts nothing. Like it,
+    // a sink that takes no sound at all (a server without a device) counts as none.
+    bool connected = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    if (connected) {
+        GstObjectPtr<GstPad> pad(gst_element_get_static_pad(sink, "sink"));
+        GstCaps* takes = pad ? gst_pad_query_caps(pad.get(), nullptr) : nullptr;
+        GstCaps* sound = gst_caps_new_empty_simple("audio/x-raw");
+        connected = takes && gst_caps_can_intersect(sound, takes);
+        gst_caps_unref(sound);
+        if (takes)
+            gst_caps_unref(takes);
+    }
+    if (!connected)
+        gst_element_set_state(sink, GST_STATE_NULL);
+    const bool placed =
+        connected && replaceOutput(outputBin, output.get(), GST_ELEMENT(gst_object_ref(sink)));
+    if (connected && !placed)
+        gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return placed;
 }
 
 double gainForVolume(long hundredthsDb)

@@ -56,9 +56,20 @@ void setStreamRole(GstElement* outputBin, const char* role, const char* restoreI
 bool outputFellBack(GstElement* outputBin);
 
 // For the default output only, with the bin in NULL: puts a silent sink on the clock in place
-// of the desktop's output, or the desktop's output back. false when the bin has no default
-// output.
+// of the desktop's output, or the desktop's output back (nothing changes when it is there).
+// false when the bin has no default output.
 bool setSilentOutput(GstElement* outputBin, bool silent);
+
+// The kind of sink (its factory's name) the default output plays on, once the bin is READY or
+// beyond; empty for an output named by the caller, and where no device was found.
+QByteArray chosenOutput(GstElement* outputBin);
+
+// For the default output only, with the bin in NULL: a new sink of the kind the desktop's
+// output chose before, connected at once (READY) and put in the output's place, so that the
+// pipeline starts on it without a look for a working sink first. false, and nothing changed,
+// when it cannot be made or does not connect (its sound server is gone); the desktop's output
+// then looks afresh.
+bool connectChosenOutput(GstElement* outputBin, const QByteArray& factory);
 
 // Linear gain for a volume in hundredths of a decibel: 0 and above is full, very low is silence.
 double gainForVolume(long hundredthsDb);

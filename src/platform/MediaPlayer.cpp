@@ -7,21 +7,25 @@
 // from the bus sync handler by async-done or an error. The caller waits for that outcome while
 // the state change makes headway; when it does not return within StallBound the sound server
 // is taken as stalled, the file counts as open, and the outcome arrives later (a file that
-// turns out unplayable then ends at once). While stalled no call waits at all.
+// turns out unplayable then ends at once). While stalled no call waits at all. The file that
+// opened last, unchanged since (FileStamp), is not waited for: the caller goes on at once (the
+// announcement need not wait for the music's preroll), and the next call that needs the
+// pipeline waits for the outcome instead.
 //
-// Every file starts from NULL, so the output is found afresh: after the sound server was
-// restarted, or the sink went away, the next file plays on what is there now. Later bus
-// messages (end of stream, errors) reach the Qt thread through GstBusBridge; a flushing step
-// (open, seek, play from the end) makes those still queued stale. Sound goes through our own
-// volume element ahead of the output, so the gain here never fights the desktop's volume of
-// the stream; every change of it is a short ramp. What has passed the gain waits in the sink
-// for a while (a tenth of a second and more with a sound server), so Pause and Stop fade the
-// gain out at once and halt the pipeline only once the sink plays the silence, bounded by
-// HaltBound; the player's state and position change at once. Play calls off a halt still
-// waiting, or brings the gain back up after it. An ended or stopped track rests in READY,
-// where no sound server stream or streaming thread is kept. Where the default output finds no
-// device, autoaudiosink plays into a fake sink that keeps time; that, or the output failing
-// mid-track, is an outage, told once until a file plays on a real output again.
+// Every file starts from NULL, so the output is found afresh: after the sound server was restarted,
+// or the sink went away, the next file plays on what is there now. The desktop's output goes
+// straight to the sink it chose before, and looks again where that sink does not connect. Later bus
+// messages (end of stream, errors) reach the Qt thread through GstBusBridge; a flushing step (open,
+// seek, play from the end) makes those still queued stale. Sound goes through our own volume
+// element ahead of the output, so the gain here never fights the desktop's volume of the stream;
+// every change of it is a short ramp. What has passed the gain waits in the sink for a while (a
+// tenth of a second and more with a sound server), so Pause and Stop fade the gain out at once and
+// halt the pipeline only once the sink plays the silence, bounded by HaltBound; the player's state
+// and position change at once. Play calls off a halt still waiting, or brings the gain back up
+// after it. An ended or stopped track rests in READY, where no sound server stream or streaming
+// thread is kept. Where the default output finds no device, autoaudiosink plays into a fake sink
+// that keeps time; that, or the output failing mid-track, is an outage, told once until a file
+// plays on a real output again.
 #include "platform/MediaPlayer.h"
 
 #include "locations/EntryLocation.h"
@@ -221,20 +225,28 @@ bool preroll(GstElement* bin, OpenWait& wait)
     return wait.done && !wait.failed;
 }
 
-// The open job, on the pipeline's thread: the new uri up to the preroll, from NULL, where the
-// output is found afresh. When that output fails (a sound server without a sink), the file
-// plays on a silent output on the clock instead, as if there were no device. An output that
-// takes no format at all may fail where the decoders are chosen, before the output itself
-// does: any failure that is not the file's own is tried once more on the silent output.
-OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, OpenWait& wait,
-                    const QByteArray& uri)
+// A failed preroll that may be the output's: an output that takes no format at all may fail
+// where the decoders are chosen, before the output itself does.
+bool outputMayHaveFailed(const OpenWait& wait)
 {
-    if (std::exchange(wait.silentOutput, false))
+    return wait.failed && (wait.outputFailed || (!wait.fileFault && !wait.readFault));
+}
+
+// The open job, on the pipeline's thread: the new uri up to the preroll, from NULL, where the
+// output connects afresh: the desktop's output directly on the sink it chose at the last open
+// (its look for a working one costs a connection to the sound server), or, where that sink does
+// not connect, looking again. When the output fails (a sound server without a sink), the file
+// plays on a silent output on the clock instead, as if there were no device: any failure that
+// is not the file's own is tried once more on the silent output.
+OpenOutcome openUri(GstElement* bin, GstElement* output, QByteArray& chosen, GstBusBridge& bus,
+                    OpenWait& wait, const QByteArray& uri)
+{
+    wait.silentOutput = false;
+    if (!connectChosenOutput(output, chosen))
         setSilentOutput(output, false);
     g_object_set(bin, "uri", uri.constData(), nullptr);
     bool prerolled = preroll(bin, wait);
-    const bool maybeOutput = wait.outputFailed || (!wait.fileFault && !wait.readFault);
-    if (!prerolled && wait.failed && maybeOutput) {
+    if (!prerolled && outputMayHaveFailed(wait)) {
         {
             std::lock_guard lock(wait.mutex);
             wait.returned = false;
@@ -243,6 +255,10 @@ OpenOutcome openUri(GstElement* bin, GstElement* output, GstBusBridge& bus, Open
         wait.silentOutput = setSilentOutput(output, true);
         prerolled = wait.silentOutput && preroll(bin, wait);
     }
+    if (prerolled && !wait.silentOutput)
+        chosen = chosenOutput(output);
+    else if (!prerolled && outputMayHaveFailed(wait))
+        chosen.clear();
     gint audioStreams = 0;
     if (prerolled)
         g_object_get(bin, "n-audio", &audioStreams, nullptr);
@@ -295,6 +311,8 @@ struct MediaPlayer::Pipeline
     // The listener's volume, on top of the gain: it glides as the gain does.
     std::unique_ptr<GainRamp> master;
     std::shared_ptr<OpenWait> wait = std::make_shared<OpenWait>();
+    // The sink the desktop's output chose at the last open; only the open job uses it.
+    QByteArray chosenOutput;
     // Set from the bus when playbin learns another length (an estimate that grew, a stream).
     std::shared_ptr<std::atomic<bool>> lengthChanged = std::make_shared<std::atomic<bool>>(false);
     Halt halt;
@@ -368,6 +386,7 @@ bool MediaPlayer::ensurePipeline()
             return type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR;
         },
         [this](GstMessage* message) {
+            settle();
             if (!m_open)
                 return;
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
@@ -569,11 +588,14 @@ void MediaPlayer::openFinished(quint64 open, bool opened, bool fellBack,
 
 bool MediaPlayer::setFileName(const QString& path)
 {
+    // The open job before shares the wait with this one.
+    settle();
     m_fileName = path;
     close();
     const bool stream = EntryLocation::isStream(path);
     const LocalFile info(path);
     m_failure = stream ? FileFailure::Reason::Unknown : FileFailure::of(path);
+    m_openingStamp = stream ? std::nullopt : FileStamp::of(info.absoluteFilePath());
     if (m_failure != FileFailure::Reason::Unknown)
         return false;
     if (!ensurePipeline())
@@ -594,12 +616,30 @@ bool MediaPlayer::setFileName(const QString& path)
                     pipeline = m_pipeline.get(), gain = gainForVolume(m_volume),
                     volume = m_outputVolume, player = this] {
         pipeline->jumpTo(gain, volume);
-        const OpenOutcome outcome = openUri(bin, output, *bus, *wait, uri);
+        const OpenOutcome outcome = openUri(bin, output, pipeline->chosenOutput, *bus, *wait, uri);
         reply([player, open, outcome] {
             player->openFinished(open, outcome.opened, outcome.fellBack, outcome.failure);
         });
     });
 
+    // A file that opened here last and is unchanged since opens alike again: the caller goes
+    // on (the announcement starts at once) while it prerolls, and whatever needs the pipeline
+    // waits for it first. Any other file is known to open, or not, before this returns.
+    m_openPending = m_openingStamp && m_openingStamp == m_openedStamp;
+    if (!m_openPending && !awaitOpen())
+        return false;
+    m_open = true;
+    // Many stream servers take no byte ranges: going back to the start would end the stream.
+    m_fresh = !stream;
+    if (stream)
+        return true;
+    m_tags = TagReader(info.absoluteFilePath()).tags();
+    return true;
+}
+
+bool MediaPlayer::awaitOpen()
+{
+    const std::shared_ptr<OpenWait> wait = m_pipeline->wait;
     bool opened = true;
     {
         std::unique_lock lock(wait->mutex);
@@ -616,18 +656,17 @@ bool MediaPlayer::setFileName(const QString& path)
             m_failure = wait->failure;
         } else
             m_stalled = true;
+        m_openedStamp = wait->finished && opened ? m_openingStamp : std::nullopt;
     }
-    if (!opened) {
+    if (!opened)
         close();
-        return false;
-    }
-    m_open = true;
-    // Many stream servers take no byte ranges: going back to the start would end the stream.
-    m_fresh = !stream;
-    if (stream)
-        return true;
-    m_tags = TagReader(info.absoluteFilePath()).tags();
-    return true;
+    return opened;
+}
+
+void MediaPlayer::settle()
+{
+    if (std::exchange(m_openPending, false))
+        awaitOpen();
 }
 
 QString MediaPlayer::FileName() const
@@ -642,6 +681,7 @@ FileFailure::Reason MediaPlayer::failure() const
 
 bool MediaPlayer::Play()
 {
+    settle();
     if (!m_open)
         return false;
     m_estimate.reset();
@@ -709,6 +749,7 @@ bool MediaPlayer::Play()
 
 void MediaPlayer::Pause()
 {
+    settle();
     if (m_state != Playing)
         return;
     // The position shown stays at the press.
@@ -722,6 +763,7 @@ void MediaPlayer::Pause()
 
 void MediaPlayer::Stop()
 {
+    settle();
     if (!m_open)
         return;
     askPosition();
@@ -758,6 +800,8 @@ std::optional<double> MediaPlayer::query(bool duration) const
 
 double MediaPlayer::CurrentPosition() const
 {
+    // Waiting for the open changes nothing the caller could tell.
+    const_cast<MediaPlayer*>(this)->settle();
     if (!m_open)
         return 0;
     // Paused or stopped, the pipeline may still play out the silence after the press.
@@ -782,6 +826,7 @@ double MediaPlayer::askPosition() const
 
 double MediaPlayer::Duration() const
 {
+    const_cast<MediaPlayer*>(this)->settle();
     if (!m_open)
         return 0;
     // READY knows no length: the one asked before.
@@ -803,6 +848,7 @@ double MediaPlayer::Duration() const
 
 void MediaPlayer::setCurrentPosition(double seconds)
 {
+    settle();
     if (m_open)
         seek(std::max(0.0, seconds));
 }
@@ -843,6 +889,7 @@ IMediaPlayer::State MediaPlayer::PlayState() const
 
 void MediaPlayer::setVolume(long hundredthsDb)
 {
+    settle();
     const long volume = std::min(hundredthsDb, 0L);
     if (std::exchange(m_volume, volume) == volume || !m_pipeline || !m_pipeline->ramp)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/IMediaPlayer.h"
 #include "platform/OutputTap.h"
 #include "platform/PositionEstimate.h"
@@ -90,6 +91,11 @@ private:
     // The position as playbin tells it now, for the moments that keep it.
     double askPosition() const;
     void close();
+    // Waits for the open job's outcome as long as it makes headway; false, and nothing open,
+    // when the file did not open.
+    bool awaitOpen();
+    // An open that setFileName did not wait for ends here, before anything that needs it.
+    void settle();
     void openFinished(quint64 open, bool opened, bool fellBack, FileFailure::Reason failure);
     void seek(double seconds);
     // The master volume from the listener's volume and the leveling gain.
@@ -106,6 +112,11 @@ private:
     QString m_fileName;
     TrackTags m_tags;
     bool m_open = false;
+    // The open job still runs: setFileName went on without its outcome.
+    bool m_openPending = false;
+    // The file being opened, and the last one that opened here, as they were then.
+    std::optional<FileStamp> m_openingStamp;
+    std::optional<FileStamp> m_openedStamp;
     // The pipeline rests in READY (at the end of a track, or stopped): nothing is held open,
     // and Play starts it again at m_resumeAt.
     bool m_ready = false;

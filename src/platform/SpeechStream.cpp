@@ -9,6 +9,18 @@ namespace {
 // How long Load waits for the output to open before it lets that happen on its own.
 constexpr auto BuildWait = 300ms;
 
+// The session's start, on the stream's thread. From NULL the desktop's output goes directly to
+// the sink it chose before, which spares its look for a working one, unless that sink does not
+// connect (its sound server is gone): then it looks afresh.
+bool play(GstElement* bin, GstElement* output, QByteArray& chosen)
+{
+    if (GST_STATE(bin) == GST_STATE_NULL && !connectChosenOutput(output, chosen))
+        setSilentOutput(output, false);
+    const bool playing = gst_element_set_state(bin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    chosen = playing ? chosenOutput(output) : QByteArray();
+    return playing;
+}
+
 } // namespace
 
 SpeechStream::Flow::~Flow()
@@ -86,8 +98,9 @@ bool SpeechStream::build(const QString& audioSink, int sampleRate)
 
     // An output that cannot open at all is no output; one that takes long is left to it.
     auto result = std::make_shared<GstStateChangeReturn>(GST_STATE_CHANGE_ASYNC);
-    const quint64 ready = m_thread.post([bin = pipeline.get(), result] {
+    const quint64 ready = m_thread.post([bin = pipeline.get(), output, result, flow = m_flow] {
         *result = gst_element_set_state(bin, GST_STATE_READY);
+        flow->chosenOutput = chosenOutput(output);
         gst_element_set_state(bin, GST_STATE_NULL);
     });
     if (m_thread.waitFor(ready, BuildWait) && *result == GST_STATE_CHANGE_FAILURE) {
@@ -121,14 +134,15 @@ quint64 SpeechStream::start(const QString& name)
     m_flow->ending = false;
     m_flow->playing = false;
     // A failure shows as an error on the bus, or as a session that makes no headway.
-    m_thread.post([flow = m_flow, bin = m_pipeline.get(), session, title = name.toUtf8()] {
-        if (gst_element_set_state(bin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-            return;
-        // Queued in order before the session's sound: the desktop's mixer shows it by name.
-        gst_element_send_event(flow->source, gst_event_new_tag(gst_tag_list_new(
-                                                 GST_TAG_TITLE, title.constData(), nullptr)));
-        flow->started(session);
-    });
+    m_thread.post(
+        [flow = m_flow, bin = m_pipeline.get(), output = m_output, session, title = name.toUtf8()] {
+            if (!play(bin, output, flow->chosenOutput))
+                return;
+            // Queued in order before the session's sound: the desktop's mixer shows it by name.
+            gst_element_send_event(flow->source, gst_event_new_tag(gst_tag_list_new(
+                                                     GST_TAG_TITLE, title.constData(), nullptr)));
+            flow->started(session);
+        });
     return session;
 }
 

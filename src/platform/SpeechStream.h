@@ -3,6 +3,7 @@
 #include "platform/GstSupport.h"
 #include "platform/PipelineThread.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -74,6 +75,8 @@ private:
         // The session's stream is playing: sound goes straight to it, else it waits in held.
         bool playing = false;
         std::vector<GstBuffer*> held;
+        // The sink the desktop's output chose last; only the stream's thread uses it.
+        QByteArray chosenOutput;
     };
 
     PipelineThread m_thread;

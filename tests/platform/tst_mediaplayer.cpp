@@ -471,6 +471,95 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
     }
 
+    // The file opened last, opened again, plays whole as at its first open.
+    void sameFileAgain_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("after its end") << 0;
+        QTest::newRow("after Stop") << 1;
+        QTest::newRow("while it plays") << 2;
+        QTest::newRow("after Pause") << 3;
+    }
+
+    void sameFileAgain()
+    {
+        QFETCH(int, before);
+        const QString path =
+            TestMedia::tone(m_dir.path(), u"again.mp3"_s, 1.0, u"Nena"_s, u"Irgendwie"_s);
+        QVERIFY(!path.isEmpty());
+        const QString out = m_dir.filePath(u"again%1.wav"_s.arg(before));
+        {
+            MediaPlayer mp(fileSink(out) + u" sync=true"_s);
+            QVERIFY(mp.setFileName(path));
+            QVERIFY(mp.Play());
+            if (before == 0)
+                QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+            else
+                QTRY_VERIFY(mp.CurrentPosition() > 0.3);
+            if (before == 1)
+                mp.Stop();
+            if (before == 3)
+                mp.Pause();
+
+            QVERIFY(mp.setFileName(path));
+            QCOMPARE(mp.artist(), u"Nena"_s);
+            QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+            QVERIFY(std::abs(mp.Duration() - 1.0) < 0.05);
+            QCOMPARE(mp.CurrentPosition(), 0.0);
+            mp.setVolume(-600);
+            QVERIFY(mp.Play());
+            QCOMPARE(mp.PlayState(), int(IMediaPlayer::Playing));
+            QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+            QVERIFY2(mp.CurrentPosition() > 0.9, qPrintable(QString::number(mp.CurrentPosition())));
+        }
+        // The sink's file holds the last open's sound alone, from its top, 6 dB down.
+        const auto wav = TestMedia::readWav(out);
+        QVERIFY(wav);
+        QVERIFY2(std::abs(wav->seconds() - 1.0) < 0.1, qPrintable(QString::number(wav->seconds())));
+        const double level = TestMedia::rmsDbfs(*wav, 0.05, 0.9);
+        QVERIFY2(std::abs(level - (-9 - 6)) < 0.5, qPrintable(QString::number(level)));
+    }
+
+    // A file changed since it opened last is opened as it is now: one that no longer decodes
+    // fails before the call returns, however its change tries to hide.
+    void changedSinceItOpened_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("another file in its place") << 0;
+        QTest::newRow("rewritten") << 1;
+        QTest::newRow("rewritten to its size, modification time set back") << 2;
+    }
+
+    void changedSinceItOpened()
+    {
+        QFETCH(int, change);
+        const QString path = TestMedia::tone(m_dir.path(), u"changed%1.wav"_s.arg(change), 0.5);
+        QVERIFY(!path.isEmpty());
+        MediaPlayer mp(FastSink);
+        QVERIFY(mp.setFileName(path));
+        QVERIFY(mp.Play());
+        QTRY_COMPARE_WITH_TIMEOUT(mp.PlayState(), int(IMediaPlayer::Stopped), 5000);
+        QVERIFY(mp.setFileName(path));
+
+        const QFileInfo before(path);
+        const QByteArray text(change == 2 ? before.size() : 5, 'x');
+        if (change == 0) {
+            const QString other = TestMedia::textFile(m_dir.path(), u"other.txt"_s, text);
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(other, path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(text), text.size());
+            if (change == 2)
+                QVERIFY(file.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(!mp.setFileName(path));
+        QCOMPARE(mp.failure(), Reason::NoAudio);
+        QVERIFY(!mp.Play());
+        QCOMPARE(mp.PlayState(), int(IMediaPlayer::Stopped));
+    }
+
     void nothingOpenIsHarmless()
     {
         MediaPlayer mp;
