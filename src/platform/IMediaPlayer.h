@@ -22,7 +22,9 @@ public:
     virtual ~IMediaPlayer() = default;
 
     // Opens the file, or the http(s) stream, at once; false (and nothing open) when it cannot
-    // be opened or decoded.
+    // be opened or decoded. A player may take a file that opened before and has not changed
+    // since as opened and finish its open in the background; should that open still fail,
+    // Play tells it.
     virtual bool setFileName(const QString& path) = 0;
     virtual QString FileName() const = 0;
     virtual bool Play() = 0;
