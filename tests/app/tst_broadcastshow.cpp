@@ -5,6 +5,7 @@
 #include "TestMedia.h"
 
 #include "app/VandrelApp.h"
+#include "player/FadeUp.h"
 #include "settings/SettingsDefaults.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,18 +78,19 @@ struct Levels
         return rest > 0 ? std::max(Silence, 10 * std::log10(rest)) : Silence;
     }
 
-    // Mean level of the tone at column over the windows inside [from, to).
+    // The median level of the tone at column over the windows inside [from, to): words carry a
+    // little of the tone's frequency now and then, which a mean would count.
     double tone(int column, double from, double to) const
     {
-        double sum = 0;
-        int n = 0;
-        for (const Row& r : rows) {
-            if (r.at >= from - 0.001 && r.at + Window <= to + 0.001) {
-                sum += std::pow(10, r.tones[size_t(column)] / 10);
-                ++n;
-            }
-        }
-        return n == 0 || sum == 0 ? Silence : 10 * std::log10(sum / n);
+        std::vector<double> levels;
+        for (const Row& r : rows)
+            if (r.at >= from - 0.001 && r.at + Window <= to + 0.001)
+                levels.push_back(r.tones[size_t(column)]);
+        if (levels.empty())
+            return Silence;
+        const auto middle = levels.begin() + std::ptrdiff_t(levels.size() / 2);
+        std::nth_element(levels.begin(), middle, levels.end());
+        return *middle;
     }
 
     // The first window from on where measure crosses db upwards (above) or downwards; -1 when
@@ -282,9 +285,15 @@ private Q_SLOTS:
             qPrintable(
                 u"voice %1 to %2 s, track %3 to %4 s"_s.arg(speechOn).arg(speechOff).arg(onset).arg(
                     end)));
-        const double ducked = heard->tone(0, onset + 0.5, speechOff - 0.1);
+        // The first half of the words: on a busy machine the stream may carry the last ones
+        // after the voice has told it is done, as the fade-up begins.
+        const double ducked = heard->tone(0, onset + 0.5, (speechOn + speechOff) / 2);
         const double full = heard->tone(0, end - 1.0, end - 0.1);
-        const double gain = SettingsDefaults::gain;
+        // The fade-up ends on its last step at or below full volume.
+        const double gain =
+            double(FadeUp::series(SettingsDefaults::gain, SettingsDefaults::fadeUp).constLast() -
+                   FadeUp::loweredVolume(SettingsDefaults::gain)) /
+            100;
         QVERIFY2(full > -20, qPrintable(QString::number(full)));
         QVERIFY2(qAbs(full - ducked - gain) < 1.5,
                  qPrintable(u"music %1 dB lower while the voice speaks"_s.arg(full - ducked)));
