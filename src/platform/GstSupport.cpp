@@ -272,8 +272,8 @@ bool connectChosenOutput(GstElement* outputBin, const QByteArray& factory)
     }
     if (!connected)
         gst_element_set_state(sink, GST_STATE_NULL);
-    const bool placed =
-        connected && replaceOutput(outputBin, output.get(), GST_ELEMENT(gst_object_ref(sink)));
+    // The bin takes a reference of its own; ours goes below either way.
+    const bool placed = connected && replaceOutput(outputBin, output.get(), sink);
     if (connected && !placed)
         gst_element_set_state(sink, GST_STATE_NULL);
     gst_object_unref(sink);

@@ -8,6 +8,16 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QByteArray factoryOf(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory ? QByteArray(gst_plugin_feature_get_name(factory)) : QByteArray();
+}
+
+} // namespace
+
 // Counts GStreamer objects through the leaks tracer, which must be asked for before
 // GStreamer starts: what was made between two checkpoints and what was freed.
 class LiveObjects
@@ -80,6 +90,22 @@ private Q_SLOTS:
             m_files << TestMedia::tone(m_dir.path(), name, 0.3, u"Artist"_s, u"Title"_s);
             QVERIFY(!m_files.last().isEmpty());
         }
+    }
+
+    // The sink made straight away in place of the desktop's output goes with its bin.
+    void chosenOutputGoesWithItsBin()
+    {
+        GstElement* bin = makeOutputBin(QString(), true, OutputUse::Music, nullptr);
+        QVERIFY(bin);
+        gst_object_ref_sink(bin);
+        QVERIFY(connectChosenOutput(bin, "fakesink"));
+        GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "vandrel-output");
+        QVERIFY(sink);
+        QCOMPARE(factoryOf(sink), QByteArray("fakesink"));
+        gst_object_unref(bin);
+        // Only the reference taken here is left.
+        QCOMPARE(GST_OBJECT_REFCOUNT_VALUE(sink), 1);
+        gst_object_unref(sink);
     }
 
     // Every track change, whether the track played to its end, was cut short or failed to
