@@ -13,6 +13,7 @@
 // utime + stime of all threads from /proc, in ticks of 10 ms; Icecast's own CPU is counted apart,
 // as is the listener's, which is no part of the program.
 
+#include "EventWait.h"
 #include "PrivateIcecast.h"
 #include "ProcCpu.h"
 #include "app/VandrelApp.h"
@@ -57,20 +58,6 @@ constexpr double OnsetLevel = 0.2;
 constexpr double QuietBefore = 0.5;
 // Uneven gaps, so one delay lines up all the bursts and no other does.
 constexpr double Gaps[] = {2.1, 2.9, 2.5, 3.4, 2.2, 3.1, 2.7};
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer since;
-    since.start();
-    while (!done()) {
-        if (since.hasExpired(timeoutMs))
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // One timer for the whole stretch, so the bench itself wakes no more than the captures ask.
 void sleepFor(int ms)
@@ -348,7 +335,8 @@ struct Bench
             options.bitrateKbps = 128;
             options.name = u"Bench"_s;
             app.startBroadcast(options);
-            if (!waitUntil([&] { return app.broadcastStatus().startsWith(u"On air"_s); }, 15000)) {
+            if (!waitUntil([&] { return app.broadcastStatus().startsWith(u"On air"_s); }, 15000,
+                           50)) {
                 std::fprintf(stderr, "bench_broadcast: %s\n", qPrintable(app.broadcastStatus()));
                 return r;
             }
@@ -370,12 +358,12 @@ struct Bench
             if (!room->started() || !listener->started())
                 return r;
             // The listener is in before the show starts, as one who waits for it.
-            waitUntil([&] { return listener->frames() > 0; }, 10000);
+            waitUntil([&] { return listener->frames() > 0; }, 10000, 50);
         }
         app.playlist().replaceEntries({{u"Bench - Bursts"_s, track}});
         app.play();
-        waitUntil([&] { return app.speech().Status() != 0; }, 20000);
-        waitUntil([&] { return app.speech().Status() == 0; }, 40000);
+        waitUntil([&] { return app.speech().Status() != 0; }, 20000, 50);
+        waitUntil([&] { return app.speech().Status() == 0; }, 40000, 50);
         // Past the fade-up.
         sleepFor(4000);
         const QString self = QString::number(getpid());
@@ -407,7 +395,7 @@ struct Bench
         app.stop();
         if (on)
             app.stopBroadcast();
-        waitUntil([&] { return app.playState() == IMediaPlayer::Stopped; }, 10000);
+        waitUntil([&] { return app.playState() == IMediaPlayer::Stopped; }, 10000, 50);
         sleepFor(1000);
         return r;
     }
